@@ -154,10 +154,15 @@ void TForm1::Label28Click() {
                              return Secheroderfuenfer(t[0], t[1], t[2], t[3], t[4], t[5]);
                          }};
 
-    const bool nothingToDraw = pool.pickRange <= 0;
-    for (int k = 1; k <= kTipCount && !nothingToDraw; ++k) {
+    // An empty pool only ends the run when there is a tip to search: kept tips need none.
+    bool nothingToDraw = false;
+    for (int k = 1; k <= kTipCount; ++k) {
         const bool searched = tips.cell(k, 1).empty() &&
                               (k == 1 || (runCounter < LaufMax && upDown[8].position >= k));
+        if (searched && pool.pickRange <= 0) {
+            nothingToDraw = true;
+            break;
+        }
         TipNumbers result{};
         if (searched) {
             result = searchTip(k, search);

@@ -116,6 +116,24 @@ TEST_F(TForm1GeneratorTest, AnEmptyPoolEndsWithAClearText) {
     EXPECT_TRUE(form.sortieren);
 }
 
+TEST_F(TForm1GeneratorTest, AllTwelveTipsKeptEndAsARecomputedRunEvenWithAnEmptyPool) {
+    for (int tip = 1; tip <= 12; ++tip) {
+        fillTip(tip, {tip, tip + 7, tip + 14, tip + 21, tip + 28, tip + 33});
+        form.Label30Click(tip);
+    }
+    // Only preferred numbers and no preference: the pool is empty, but no tip is searched.
+    form.checkBox[2] = false;
+    form.checkBox[10] = false;
+    form.checkBox[15] = true;
+    form.Label28Click();
+    EXPECT_EQ(form.statusPanels[1], "Tipps wurden neu berechnet");
+    for (int tip = 1; tip <= 12; ++tip)
+        EXPECT_EQ(tipOnSheet(tip),
+                  (TipNumbers{tip, tip + 7, tip + 14, tip + 21, tip + 28, tip + 33}))
+            << tip;
+    EXPECT_EQ(form.GeneratedTips, decltype(form.GeneratedTips){});
+}
+
 TEST_F(TForm1GeneratorTest, AnErrorEndsTheRunWithTheStateRestored) {
     std::remove(form.history().path().c_str());
     form.checkBox[8] = true;

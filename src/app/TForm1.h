@@ -128,7 +128,8 @@ class TForm1 {
     // The numbers of every tip the last run computed, zeros where it computed none.
     std::array<TipNumbers, 12> GeneratedTips{};
 
-    DrawHistoryFile history() const { return DrawHistoryFile(Home); }
+    // The history file at Home + ZahlenFile, as FormCreate set them.
+    DrawHistoryFile history() const { return DrawHistoryFile(Home, ZahlenFile); }
 
   private:
     void changed(FormPart part);

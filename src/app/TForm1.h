@@ -98,10 +98,8 @@ class TForm1 {
 
     Page activePage = Page::TabSheet1;
 
-    // CheckBox1..CheckBox18 by their number; index 0 is unused.
-    std::array<bool, 19> checkBox{};
-    // UpDown1..UpDown8 by their number; index 0 is unused.
-    std::array<SpinBox, 9> upDown{};
+    CheckBoxes checkBox{};  // CheckBox1..CheckBox18 by their number
+    SpinBoxes upDown{};     // UpDown1..UpDown8 by their number
 
     DatePicker DateTimePicker1;  // check date (Datenbank page)
     DatePicker DateTimePicker2;  // start date of the statistics (Diagramm page)
@@ -126,7 +124,7 @@ class TForm1 {
 
     RandomSource random;
     // The numbers of every tip the last run computed, zeros where it computed none.
-    std::array<TipNumbers, 12> GeneratedTips{};
+    std::array<TipNumbers, kTipCount> GeneratedTips{};
 
     // The history file at Home + ZahlenFile, as FormCreate set them.
     DrawHistoryFile history() const { return DrawHistoryFile(Home, ZahlenFile); }

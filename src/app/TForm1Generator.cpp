@@ -1,6 +1,7 @@
 // The tip generator: the run behind "Tipps berechnen" and the lucky-number start.
 #include "app/TForm1.h"
 #include "common/NumberText.h"
+#include "common/Numbers.h"
 #include "generator/CandidateSearch.h"
 #include "generator/PreferredPool.h"
 
@@ -166,10 +167,7 @@ void TForm1::Label28Click() {
         TipNumbers result{};
         if (searched) {
             result = searchTip(k, search);
-            std::int32_t sum = 0;
-            for (std::int32_t n : result)
-                sum += n;
-            tips.row(k).sum = std::to_string(sum);
+            tips.row(k).sum = std::to_string(sumOfSix(result));
             if (k == 1) {
                 activePage = Page::TabSheet1;
                 changed(FormPart::Page);

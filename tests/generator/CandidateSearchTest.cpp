@@ -35,8 +35,8 @@ class CandidateSearchTest : public ::testing::Test {
     RandomSource random;
     std::int32_t counter = 0;
     GeneratedTips generated{};
-    std::array<bool, 19> checkBox{};
-    std::array<SpinBox, 9> upDown = designSpinBoxes();
+    CheckBoxes checkBox{};
+    SpinBoxes upDown = designSpinBoxes();
     std::vector<std::string> lines;
 };
 

@@ -8,7 +8,9 @@
 
 #include "common/Controls.h"
 #include "evaluation/CurrentDraw.h"
+#include "generator/CandidateSearch.h"
 #include "generator/HistoryMatch.h"
+#include "generator/PreferredPool.h"
 #include "generator/RandomSource.h"
 #include "history/DrawHistoryFile.h"
 #include "platform/Clock.h"
@@ -145,6 +147,17 @@ class TForm1 {
     void showDraw(const DrawRecord& record, bool threeBlanks);
     // One draw back or forward, passing over excluded days.
     void stepDraw(bool forward);
+
+    // The phases of a generator run (TForm1Generator.cpp).
+    struct RunDraws {
+        DrawNumbers last{};    // the current draw
+        DrawNumbers before{};  // the draw one step back from it
+    };
+    RunDraws takeLastTwoDraws();
+    PreferredPool buildRunPool();
+    // Searches the tips to compute and writes them into the sheet. False when a tip was to
+    // be searched and the pool holds no number to draw.
+    bool searchTips(const PreferredPool& pool, const RunDraws& draws, std::int32_t& runCounter);
 
     void setStatus(const std::string& text);  // panel 1, painted at once
     void reseedFromClock();

@@ -18,6 +18,8 @@ using GeneratedTips = std::array<TipNumbers, kTipCount>;
 
 // Everything one tip's search works with. The option controls are the window's own: the
 // search reads them at every test and relaxes some of them as the budget runs down.
+// Build it with designated initializers: several members share a type (lastDraw and
+// drawBefore), and only the names keep them apart.
 struct SearchContext {
     const PreferredPool& pool;
     RandomSource& random;

@@ -227,7 +227,8 @@ void TForm1::SpeedButton13Click() {
     const std::string text = services_.ui.inputText(
         "Ihre Glückszahl (1-99999999)?", "Geben Sie Ihre Glückszahl für den Zufallsgenerator ein!",
         suggestion);
-    // Whatever fails from here on, the run included, ends the start quietly with a fresh seed.
+    // Whatever fails from here on, the run included and not only a file error, ends the start
+    // quietly with a fresh seed.
     try {
         const auto lucky = parseInteger(text);
         if (!lucky) {

@@ -64,7 +64,9 @@ void TForm1::FormCreate(int outerHeight) {
     // start-up here with the error box; the window still opens.
     SpeedButton5Click();
 
-    // The start-up statistic is best effort: without a history the chart stays empty.
+    // The start-up statistic is best effort: without a history the chart stays empty. The
+    // guard takes every failure, not only a file error, because nothing may keep the window
+    // from opening.
     try {
         SpeedButton2Click();
     } catch (const std::exception&) {
@@ -78,7 +80,7 @@ void TForm1::FormResize(int outerHeight) {
     try {
         services_.ui.scalePages(static_cast<double>(outerHeight) / Groesse);
     } catch (const std::exception&) {
-        // A failed scaling leaves the pages as they were.
+        // Whatever makes the scaling fail, the pages stay as they were and the window usable.
     }
     Groesse = outerHeight;
 }

@@ -8,7 +8,9 @@
 
 #include "common/Controls.h"
 #include "evaluation/CurrentDraw.h"
+#include "generator/CandidateSearch.h"
 #include "generator/HistoryMatch.h"
+#include "generator/PreferredPool.h"
 #include "generator/RandomSource.h"
 #include "history/DrawHistoryFile.h"
 #include "platform/Clock.h"
@@ -98,10 +100,8 @@ class TForm1 {
 
     Page activePage = Page::TabSheet1;
 
-    // CheckBox1..CheckBox18 by their number; index 0 is unused.
-    std::array<bool, 19> checkBox{};
-    // UpDown1..UpDown8 by their number; index 0 is unused.
-    std::array<SpinBox, 9> upDown{};
+    CheckBoxes checkBox{};  // CheckBox1..CheckBox18 by their number
+    SpinBoxes upDown{};     // UpDown1..UpDown8 by their number
 
     DatePicker DateTimePicker1;  // check date (Datenbank page)
     DatePicker DateTimePicker2;  // start date of the statistics (Diagramm page)
@@ -126,9 +126,10 @@ class TForm1 {
 
     RandomSource random;
     // The numbers of every tip the last run computed, zeros where it computed none.
-    std::array<TipNumbers, 12> GeneratedTips{};
+    std::array<TipNumbers, kTipCount> GeneratedTips{};
 
-    DrawHistoryFile history() const { return DrawHistoryFile(Home); }
+    // The history file at Home + ZahlenFile, as FormCreate set them.
+    DrawHistoryFile history() const { return DrawHistoryFile(Home, ZahlenFile); }
 
   private:
     void changed(FormPart part);
@@ -146,6 +147,17 @@ class TForm1 {
     void showDraw(const DrawRecord& record, bool threeBlanks);
     // One draw back or forward, passing over excluded days.
     void stepDraw(bool forward);
+
+    // The phases of a generator run (TForm1Generator.cpp).
+    struct RunDraws {
+        DrawNumbers last{};    // the current draw
+        DrawNumbers before{};  // the draw one step back from it
+    };
+    RunDraws takeLastTwoDraws();
+    PreferredPool buildRunPool();
+    // Searches the tips to compute and writes them into the sheet. False when a tip was to
+    // be searched and the pool holds no number to draw.
+    bool searchTips(const PreferredPool& pool, const RunDraws& draws, std::int32_t& runCounter);
 
     void setStatus(const std::string& text);  // panel 1, painted at once
     void reseedFromClock();

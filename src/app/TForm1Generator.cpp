@@ -1,6 +1,9 @@
 // The tip generator: the run behind "Tipps berechnen" and the lucky-number start.
+#include <utility>
+
 #include "app/TForm1.h"
 #include "common/NumberText.h"
+#include "common/Numbers.h"
 #include "generator/CandidateSearch.h"
 #include "generator/PreferredPool.h"
 
@@ -13,6 +16,26 @@ const char* const kRunOutOfBudget = "Ändern Sie die Parameter um 12 Tipps zuber
 // With only preferred numbers allowed and none preferred there is nothing to draw from.
 const char* const kNoPreferredNumbers =
     "Keine bevorzugten Zahlen gefunden - ändern Sie die Parameter";
+
+// Runs its action when it goes out of scope, unless runNow has run it already.
+template <typename Action>
+class ScopeGuard {
+  public:
+    explicit ScopeGuard(Action action) : action_(std::move(action)) {}
+    ~ScopeGuard() { runNow(); }
+    ScopeGuard(const ScopeGuard&) = delete;
+    ScopeGuard& operator=(const ScopeGuard&) = delete;
+
+    void runNow() {
+        if (!pending_) return;
+        pending_ = false;
+        action_();
+    }
+
+  private:
+    Action action_;
+    bool pending_ = true;
+};
 
 DrawNumbers firstSeven(const CurrentDraw& draw) {
     DrawNumbers numbers{};
@@ -55,39 +78,55 @@ bool TForm1::Secheroderfuenfer(std::int32_t Tipp1, std::int32_t tipp2, std::int3
 void TForm1::Label28Click() {
     // The options the search relaxes are put back however the run ends; an error ends it
     // with the sheet check switched on again and the error reported.
-    const bool forcedPair = checkBox[8];
-    const std::array<int, 3> limits = {upDown[4].position, upDown[5].position, upDown[6].position};
-    const auto restore = [this, forcedPair, limits] {
-        sortieren = true;
-        generatorRunning_ = false;
-        runHistory_.reset();
-        checkBox[8] = forcedPair;
-        upDown[4].setPosition(limits[0]);
-        upDown[5].setPosition(limits[1]);
-        upDown[6].setPosition(limits[2]);
-        changed(FormPart::Options);
-    };
-    struct RestoreOnError {
-        const std::function<void()> restore;
-        bool armed = true;
-        ~RestoreOnError() {
-            if (armed) restore();
-        }
-    } onError{restore};
+    ScopeGuard restore(
+        [this, forcedPair = checkBox[8],
+         limits = std::array{upDown[4].position, upDown[5].position, upDown[6].position}] {
+            sortieren = true;
+            generatorRunning_ = false;
+            runHistory_.reset();
+            checkBox[8] = forcedPair;
+            upDown[4].setPosition(limits[0]);
+            upDown[5].setPosition(limits[1]);
+            upDown[6].setPosition(limits[2]);
+            changed(FormPart::Options);
+        });
 
     sortieren = false;
     std::optional<BusyCursor> busy(std::in_place, services_.ui);
     generatorRunning_ = true;
 
-    SpeedButton5Click();
-    const DrawNumbers lastDraw = firstSeven(current);
-    SpeedButton6Click();
-    const DrawNumbers drawBefore = firstSeven(current);
-    SpeedButton7Click();
-
+    const RunDraws draws = takeLastTwoDraws();
     SpeedButton11Click();
     GeneratedTips = {};
+    const PreferredPool pool = buildRunPool();
 
+    setStatus(kRunStarts);
+    std::int32_t runCounter = 0;
+    const bool nothingToDraw = !searchTips(pool, draws, runCounter);
+
+    restore.runNow();
+    busy.reset();
+    statusPanels[1] = nothingToDraw          ? kNoPreferredNumbers
+                      : runCounter < LaufMax ? kRunDone
+                                             : kRunOutOfBudget;
+    changed(FormPart::Status);
+    services_.ui.repaint();
+    SpeedButton5Click();
+    Komplettcheck();
+}
+
+TForm1::RunDraws TForm1::takeLastTwoDraws() {
+    RunDraws draws;
+    SpeedButton5Click();
+    draws.last = firstSeven(current);
+    SpeedButton6Click();
+    draws.before = firstSeven(current);
+    SpeedButton7Click();
+    return draws;
+}
+
+PreferredPool TForm1::buildRunPool() {
+    // Each statistic runs through its handler, so the chart shows it as the pool reads it.
     class FormPoolHost : public PoolHost {
       public:
         explicit FormPoolHost(TForm1& form) : form_(form) {}
@@ -121,50 +160,54 @@ void TForm1::Label28Click() {
         TForm1& form_;
     };
     FormPoolHost host(*this);
-    PoolOptions options;
-    options.pairs = checkBox[1];
-    options.rarestPairs = checkBox[11];
-    options.triples = checkBox[6];
-    options.rarestTriples = checkBox[12];
-    options.quadruples = checkBox[7];
-    options.rarestQuadruples = checkBox[13];
-    options.frequent = checkBox[2];
-    options.rare = checkBox[10];
-    options.onlyPreferred = checkBox[15];
-    const PreferredPool pool = buildPreferredPool(options, host);
+    const PoolOptions options{
+        .pairs = checkBox[1],
+        .rarestPairs = checkBox[11],
+        .triples = checkBox[6],
+        .rarestTriples = checkBox[12],
+        .quadruples = checkBox[7],
+        .rarestQuadruples = checkBox[13],
+        .frequent = checkBox[2],
+        .rare = checkBox[10],
+        .onlyPreferred = checkBox[15],
+    };
+    return buildPreferredPool(options, host);
+}
 
-    setStatus(kRunStarts);
-    std::int32_t runCounter = 0;
-    SearchContext search{pool,
-                         random,
-                         runCounter,
-                         LaufMax,
-                         GeneratedTips,
-                         lastDraw,
-                         drawBefore,
-                         checkBox,
-                         upDown,
-                         [this](const std::string& line, bool repaint) {
-                             statusPanels[1] = line;
-                             changed(FormPart::Status);
-                             if (repaint) services_.ui.repaint();
-                         },
-                         [this] { changed(FormPart::Options); },
-                         [this](const TipNumbers& t) {
-                             return Secheroderfuenfer(t[0], t[1], t[2], t[3], t[4], t[5]);
-                         }};
+bool TForm1::searchTips(const PreferredPool& pool, const RunDraws& draws,
+                        std::int32_t& runCounter) {
+    SearchContext search{
+        .pool = pool,
+        .random = random,
+        .runCounter = runCounter,
+        .laufMax = LaufMax,
+        .generated = GeneratedTips,
+        .lastDraw = draws.last,
+        .drawBefore = draws.before,
+        .checkBox = checkBox,
+        .upDown = upDown,
+        .showCandidate =
+            [this](const std::string& line, bool repaint) {
+                statusPanels[1] = line;
+                changed(FormPart::Status);
+                if (repaint) services_.ui.repaint();
+            },
+        .optionsChanged = [this] { changed(FormPart::Options); },
+        .historyTest =
+            [this](const TipNumbers& t) {
+                return Secheroderfuenfer(t[0], t[1], t[2], t[3], t[4], t[5]);
+            },
+    };
 
-    const bool nothingToDraw = pool.pickRange <= 0;
-    for (int k = 1; k <= kTipCount && !nothingToDraw; ++k) {
+    for (int k = 1; k <= kTipCount; ++k) {
         const bool searched = tips.cell(k, 1).empty() &&
                               (k == 1 || (runCounter < LaufMax && upDown[8].position >= k));
+        // An empty pool only ends the run when there is a tip to search: kept tips need none.
+        if (searched && pool.pickRange <= 0) return false;
         TipNumbers result{};
         if (searched) {
             result = searchTip(k, search);
-            std::int32_t sum = 0;
-            for (std::int32_t n : result)
-                sum += n;
-            tips.row(k).sum = std::to_string(sum);
+            tips.row(k).sum = std::to_string(sumOfSix(result));
             if (k == 1) {
                 activePage = Page::TabSheet1;
                 changed(FormPart::Page);
@@ -176,17 +219,7 @@ void TForm1::Label28Click() {
         GeneratedTips[static_cast<std::size_t>(k - 1)] = result;
         services_.ui.repaint();
     }
-
-    restore();
-    onError.armed = false;
-    busy.reset();
-    statusPanels[1] = nothingToDraw          ? kNoPreferredNumbers
-                      : runCounter < LaufMax ? kRunDone
-                                             : kRunOutOfBudget;
-    changed(FormPart::Status);
-    services_.ui.repaint();
-    SpeedButton5Click();
-    Komplettcheck();
+    return true;
 }
 
 void TForm1::SpeedButton13Click() {
@@ -194,7 +227,8 @@ void TForm1::SpeedButton13Click() {
     const std::string text = services_.ui.inputText(
         "Ihre Glückszahl (1-99999999)?", "Geben Sie Ihre Glückszahl für den Zufallsgenerator ein!",
         suggestion);
-    // Whatever fails from here on, the run included, ends the start quietly with a fresh seed.
+    // Whatever fails from here on, the run included and not only a file error, ends the start
+    // quietly with a fresh seed.
     try {
         const auto lucky = parseInteger(text);
         if (!lucky) {

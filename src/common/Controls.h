@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace varo {
@@ -29,17 +30,25 @@ struct DatePicker {
     }
 };
 
-// The option check boxes CheckBox1..CheckBox18 as the window is designed, by their number
-// (index 0 unused). CheckBox16 and CheckBox17 are the hidden weekday options.
-inline std::array<bool, 19> designCheckBoxes() {
-    std::array<bool, 19> checked{};
+inline constexpr std::size_t kCheckBoxCount = 18;  // CheckBox1..CheckBox18
+inline constexpr std::size_t kSpinBoxCount = 8;    // UpDown1..UpDown8
+
+// The option check boxes and the spin boxes, each by its component's number; index 0 is
+// unused.
+using CheckBoxes = std::array<bool, kCheckBoxCount + 1>;
+using SpinBoxes = std::array<SpinBox, kSpinBoxCount + 1>;
+
+// The option check boxes as the window is designed. CheckBox16 and CheckBox17 are the
+// hidden weekday options.
+inline CheckBoxes designCheckBoxes() {
+    CheckBoxes checked{};
     for (std::size_t n : {2, 3, 4, 5, 8, 9, 10, 14, 16, 18})
         checked[n] = true;
     return checked;
 }
 
-// The spin boxes UpDown1..UpDown8 with their design positions and ranges (index 0 unused).
-inline std::array<SpinBox, 9> designSpinBoxes() {
+// The spin boxes with their design positions and ranges.
+inline SpinBoxes designSpinBoxes() {
     return {{{},
              {100, 21, 279},
              {180, 21, 279},

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/NumberText.h"
+#include "common/Numbers.h"
 #include "evaluation/Zettelcheck.h"
 
 namespace varo {
@@ -42,10 +43,7 @@ int Komplettcheck(TipSheet& tips, CurrentDraw& draw, const std::function<void()>
             continue;
         }
         TipRow& row = tips.row(tip);
-        std::int64_t sum = 0;
-        for (std::int32_t n : *numbers)
-            sum += n;
-        row.sum = std::to_string(sum);
+        row.sum = std::to_string(sumOfSix(*numbers));
 
         std::sort(numbers->begin(), numbers->end());
         for (int p = 1; p <= kCellsPerTip; ++p)

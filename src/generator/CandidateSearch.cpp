@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/Numbers.h"
+
 namespace varo {
 namespace {
 
@@ -112,9 +114,7 @@ TipNumbers searchTip(int k, SearchContext& c) {
         if (candidate[p] > 0) ++p;
         if (p < 6) continue;
 
-        std::int32_t sum = 0;
-        for (std::int32_t n : candidate)
-            sum += n;
+        const auto sum = static_cast<std::int32_t>(sumOfSix(candidate));
         std::sort(candidate.begin(), candidate.end());
         if (c.showCandidate) c.showCandidate(candidateLine(k, candidate, sum), k >= 2);
 

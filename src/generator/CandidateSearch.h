@@ -9,14 +9,17 @@
 #include "generator/HistoryMatch.h"
 #include "generator/PreferredPool.h"
 #include "generator/RandomSource.h"
+#include "tipsheet/TipSheetNames.h"
 
 namespace varo {
 
 using DrawNumbers = std::array<std::int32_t, 7>;  // six numbers, then the bonus number
-using GeneratedTips = std::array<TipNumbers, 12>;
+using GeneratedTips = std::array<TipNumbers, kTipCount>;
 
 // Everything one tip's search works with. The option controls are the window's own: the
 // search reads them at every test and relaxes some of them as the budget runs down.
+// Build it with designated initializers: several members share a type (lastDraw and
+// drawBefore), and only the names keep them apart.
 struct SearchContext {
     const PreferredPool& pool;
     RandomSource& random;
@@ -25,8 +28,8 @@ struct SearchContext {
     const GeneratedTips& generated;
     DrawNumbers lastDraw{};
     DrawNumbers drawBefore{};
-    std::array<bool, 19>& checkBox;
-    std::array<SpinBox, 9>& upDown;
+    CheckBoxes& checkBox;
+    SpinBoxes& upDown;
     // Every complete candidate's status line; from tip 2 on the window is repainted too.
     std::function<void(const std::string& line, bool repaint)> showCandidate;
     // The options changed through the relaxation.

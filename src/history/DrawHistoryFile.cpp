@@ -163,8 +163,8 @@ void replaceAtomically(const std::string& folder, const std::string& target,
 
 }  // namespace
 
-DrawHistoryFile::DrawHistoryFile(std::string home)
-    : home_(std::move(home)), path_(home_ + kZahlenFile) {}
+DrawHistoryFile::DrawHistoryFile(std::string home, std::string fileName)
+    : home_(std::move(home)), path_(home_ + fileName) {}
 
 std::string DrawHistoryFile::insertTemporaryPath() const {
     return path_ + "~";

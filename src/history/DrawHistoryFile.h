@@ -24,8 +24,8 @@ class DrawHistoryFile {
     // far beyond any real history.
     static constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
 
-    // home: the program's folder with a trailing '/'; the file is home + kZahlenFile.
-    explicit DrawHistoryFile(std::string home);
+    // home: the program's folder with a trailing '/'; the file is home + fileName.
+    explicit DrawHistoryFile(std::string home, std::string fileName = kZahlenFile);
 
     const std::string& path() const { return path_; }
     std::string insertTemporaryPath() const;  // path + "~"

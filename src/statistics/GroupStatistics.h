@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Numbers.h"
 #include "evaluation/CurrentDraw.h"
 #include "history/DrawRecord.h"
 #include "statistics/StatSeries.h"
@@ -29,9 +30,9 @@ inline constexpr GroupKind kQuadruples{4, 43, 45, false, "Vierer"};
 
 struct GroupCount {
     GroupKind kind = kPairs;
-    std::array<int, 46> counts{};  // index = first number of the group
-    int draws = 0;                 // draws counted
-    int found = 0;                 // sum of all counts
+    NumberCounts counts{};  // index = first number of the group
+    int draws = 0;          // draws counted
+    int found = 0;          // sum of all counts
 };
 
 // Counts the draws dated on or after startDate that pass the weekday filter. A group counts

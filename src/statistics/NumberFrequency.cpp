@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/DateSerial.h"
+#include "common/Numbers.h"
 
 namespace varo {
 
@@ -17,14 +18,13 @@ NumberFrequency countNumberFrequency(const std::vector<DrawRecord>& draws, doubl
             if (number < static_cast<int>(result.counts.size())) ++result.counts[number];
         }
         result.draws += 1.0;
-        for (int i = 1; i <= 6; ++i)
-            result.sumTotal += draw.numberByte(i);
+        result.sumTotal += static_cast<double>(sumOfSix(draw.Zahlen));
     }
     return result;
 }
 
 void publishNumberFrequency(const NumberFrequency& frequency, StatSeries& series) {
-    addBarsFromOne(series, frequency.counts, 45);
+    addBarsFromOne(series, frequency.counts, kHighestNumber);
     const std::int64_t average =
         frequency.draws > 0.0 ? roundHalfEven(frequency.sumTotal / frequency.draws) : 0;
     series.setCaption("Zahlenverteilung     Ziehungen: " +

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/Numbers.h"
 #include "history/DrawRecord.h"
 #include "statistics/StatSeries.h"
 
@@ -11,9 +12,9 @@ namespace varo {
 
 // How often each number came, as one of the six numbers or as the bonus number.
 struct NumberFrequency {
-    std::array<int, 46> counts{};  // index = number; 0 collects zero bytes
-    double draws = 0.0;            // draws counted
-    double sumTotal = 0.0;         // sum of the six numbers over the counted draws
+    NumberCounts counts{};  // index = number; 0 collects zero bytes
+    double draws = 0.0;     // draws counted
+    double sumTotal = 0.0;  // sum of the six numbers over the counted draws
 };
 
 // Counts the draws dated on or after startDate. A byte 65 in the seven counted bytes

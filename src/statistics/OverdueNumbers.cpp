@@ -8,7 +8,7 @@ OverdueNumbers countOverdueNumbers(const std::vector<DrawRecord>& draws, double 
     OverdueNumbers result;
     // The draw (counted from 1) in which each number came last; 0 for never. Remembering
     // that instead of raising all gaps per draw gives the same gaps in one pass.
-    std::array<int, 46> lastSeen{};
+    NumberCounts lastSeen{};
     for (const DrawRecord& draw : draws) {
         if (draw.Datum < startDate) continue;
         ++result.draws;
@@ -23,7 +23,7 @@ OverdueNumbers countOverdueNumbers(const std::vector<DrawRecord>& draws, double 
 }
 
 void publishOverdueNumbers(const OverdueNumbers& overdue, StatSeries& series) {
-    addBarsFromOne(series, overdue.gaps, 45);
+    addBarsFromOne(series, overdue.gaps, kHighestNumber);
     series.setCaption(
         "Welche Zahl ist überfällig, wurde als seit wievielen Ziehungen nicht gezogen?");
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "common/Numbers.h"
 #include "history/DrawRecord.h"
 #include "statistics/StatSeries.h"
 
@@ -12,8 +13,8 @@ namespace varo {
 // bonus number): 1 for the last counted draw, the number of counted draws plus 1 for a
 // number that never came.
 struct OverdueNumbers {
-    std::array<int, 46> gaps{};  // index = number; 0 collects zero bytes
-    int draws = 0;               // draws counted
+    NumberCounts gaps{};  // index = number; 0 collects zero bytes
+    int draws = 0;        // draws counted
 };
 
 // Counts the draws dated on or after startDate, on every weekday. Bytes above 45 have no

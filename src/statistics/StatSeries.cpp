@@ -40,8 +40,7 @@ void StatSeries::setFixedRange(double lowest, double highest) {
     automatic_ = false;
 }
 
-void addBarsFromOne(StatSeries& series, const std::array<int, 46>& table, int count,
-                    bool fixedRange) {
+void addBarsFromOne(StatSeries& series, const NumberCounts& table, int count, bool fixedRange) {
     int lowest = table[1];
     int highest = table[1];
     for (int x = 1; x <= count && x < static_cast<int>(table.size()); ++x) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Numbers.h"
+
 namespace varo {
 
 struct StatPoint {
@@ -64,7 +66,7 @@ class StatSeries {
 
 // Adds one bar per category x = 1..count with the value table[x] and, for a fixed range, the
 // range from the smallest to the largest of these values.
-void addBarsFromOne(StatSeries& series, const std::array<int, 46>& table, int count,
+void addBarsFromOne(StatSeries& series, const NumberCounts& table, int count,
                     bool fixedRange = true);
 
 }  // namespace varo

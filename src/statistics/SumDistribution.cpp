@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/DateSerial.h"
+#include "common/Numbers.h"
 
 namespace varo {
 
@@ -11,9 +12,7 @@ SumDistribution countSumDistribution(const std::vector<DrawRecord>& draws, doubl
     SumDistribution result;
     for (const DrawRecord& draw : draws) {
         if (draw.Datum < startDate || !filter.passes(draw.Datum)) continue;
-        int sum = 0;
-        for (const std::uint8_t number : draw.Zahlen)
-            sum += number;
+        const auto sum = static_cast<int>(sumOfSix(draw.Zahlen));
         if (sum > SumDistribution::kLargestSum) continue;
         ++result.counts[static_cast<std::size_t>(sum)];
         if (sum < result.smallest) result.smallest = sum;

@@ -10,14 +10,15 @@ TipDistribution countTipDistribution(const TipSheet& tips) {
         for (int position = 1; position <= kCellsPerTip; ++position) {
             const auto number = parseInteger(tips.cell(tip, position));
             if (!number) return result;
-            if (*number >= 1 && *number <= 45) ++result.counts[static_cast<std::size_t>(*number)];
+            if (*number >= 1 && *number <= kHighestNumber)
+                ++result.counts[static_cast<std::size_t>(*number)];
         }
     }
     return result;
 }
 
 void publishTipDistribution(const TipDistribution& distribution, StatSeries& series) {
-    addBarsFromOne(series, distribution.counts, 45);
+    addBarsFromOne(series, distribution.counts, kHighestNumber);
     series.setCaption("Zahlenverteilung des Tippes");
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/Numbers.h"
 #include "statistics/StatSeries.h"
 #include "tipsheet/TipSheet.h"
 
@@ -9,7 +10,7 @@ namespace varo {
 
 // How often each number occurs on the tip sheet.
 struct TipDistribution {
-    std::array<int, 46> counts{};  // index = number; slot 0 stays 0
+    NumberCounts counts{};  // index = number; slot 0 stays 0
 };
 
 // Reads the cells in sheet order (tip 1 positions 1 to 6, then tip 2, ...) up to the first

@@ -1,12 +1,13 @@
 #include "tipsheet/TipSheet.h"
 
 #include "common/NumberText.h"
+#include "common/Numbers.h"
 
 namespace varo {
 
 std::string normalizeCellText(std::string_view text) {
     const auto number = parseInteger(text);
-    if (!number || *number < 1 || *number > 45) return {};
+    if (!number || *number < 1 || *number > kHighestNumber) return {};
     return std::to_string(*number);
 }
 

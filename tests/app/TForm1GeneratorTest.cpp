@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/PinnedHistory.h"
 #include "common/FileError.h"
 #include "support/FormFixture.h"
 
@@ -116,6 +117,24 @@ TEST_F(TForm1GeneratorTest, AnEmptyPoolEndsWithAClearText) {
     EXPECT_TRUE(form.sortieren);
 }
 
+TEST_F(TForm1GeneratorTest, AllTwelveTipsKeptEndAsARecomputedRunEvenWithAnEmptyPool) {
+    for (int tip = 1; tip <= 12; ++tip) {
+        fillTip(tip, {tip, tip + 7, tip + 14, tip + 21, tip + 28, tip + 33});
+        form.Label30Click(tip);
+    }
+    // Only preferred numbers and no preference: the pool is empty, but no tip is searched.
+    form.checkBox[2] = false;
+    form.checkBox[10] = false;
+    form.checkBox[15] = true;
+    form.Label28Click();
+    EXPECT_EQ(form.statusPanels[1], "Tipps wurden neu berechnet");
+    for (int tip = 1; tip <= 12; ++tip)
+        EXPECT_EQ(tipOnSheet(tip),
+                  (TipNumbers{tip, tip + 7, tip + 14, tip + 21, tip + 28, tip + 33}))
+            << tip;
+    EXPECT_EQ(form.GeneratedTips, decltype(form.GeneratedTips){});
+}
+
 TEST_F(TForm1GeneratorTest, AnErrorEndsTheRunWithTheStateRestored) {
     std::remove(form.history().path().c_str());
     form.checkBox[8] = true;
@@ -200,6 +219,39 @@ TEST_F(TForm1GeneratorTest, HistoryTestLeavesAnEmptyChartAndTheStartDate) {
     EXPECT_EQ(form.Series2.count(), 0);
     EXPECT_EQ(form.aktDatum, form.DateTimePicker2.date);
     EXPECT_EQ(form.current.Datum1, first.Datum);
+}
+
+// A run is repeatable only while every step draws exactly the random numbers it draws now,
+// so the tips of one lucky number are pinned here.
+using TForm1GeneratorPinnedTest = test::FormFixture;
+
+TEST_F(TForm1GeneratorPinnedTest, TheLuckyNumberGivesThePinnedTips) {
+    writeHistory(test::pinnedHistory());
+    form.FormCreate(466);
+    // The default options, plus the overdue numbers with the frequent pairs and the rarest
+    // quadruples in the pool.
+    form.checkBox[1] = true;
+    form.checkBox[13] = true;
+
+    ui.textAnswers.push_back("4711");
+    ui.yesNoAnswers.push_back(true);
+    form.SpeedButton13Click();
+
+    const TipNumbers expected[12] = {
+        {3, 16, 19, 20, 24, 43},  {3, 6, 7, 24, 32, 42},   {5, 6, 16, 20, 31, 37},
+        {2, 12, 13, 19, 29, 34},  {7, 14, 21, 22, 35, 36}, {1, 2, 16, 31, 37, 39},
+        {19, 20, 23, 30, 42, 43}, {3, 4, 22, 28, 37, 39},  {1, 15, 24, 37, 38, 42},
+        {7, 12, 13, 32, 36, 40},  {5, 16, 23, 24, 30, 42}, {14, 21, 28, 29, 37, 43},
+    };
+    for (int tip = 1; tip <= 12; ++tip) {
+        const TipNumbers& numbers = expected[tip - 1];
+        for (int p = 1; p <= 6; ++p)
+            EXPECT_EQ(form.tips.cell(tip, p),
+                      std::to_string(numbers[static_cast<std::size_t>(p - 1)]))
+                << "tip " << tip << ", position " << p;
+        EXPECT_EQ(form.GeneratedTips[static_cast<std::size_t>(tip - 1)], numbers) << tip;
+    }
+    EXPECT_EQ(form.statusPanels[1], "Tipps wurden neu berechnet");
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
+#include "app/PinnedHistory.h"
 #include "app/TForm1.h"
 #include "common/FileError.h"
 #include "support/FakePlatform.h"
@@ -198,6 +200,83 @@ TEST_F(TForm1StatisticsTest, NothingCountedGivesZerosAndLeavesTheCheckRegister) 
     form.SpeedButton9Click();
     EXPECT_EQ(form.Series2.count(), 0);
     EXPECT_EQ(form.Series2.caption(), "Quersummenverteilung     Ziehungen: 0    Quersumme: 0");
+}
+
+// What each statistic publishes for the pinned history, point by point. Points not listed
+// have y = 0.
+struct PinnedStatistic {
+    const char* name;
+    void (TForm1::*handler)();
+    int count;
+    double firstX;                             // the points' x run from here in steps of 1
+    std::vector<std::pair<int, int>> nonZero;  // (x, y)
+    bool automatic;
+    double minimum;
+    double maximum;
+    const char* caption;
+};
+
+// clang-format off
+const PinnedStatistic kPinned[] = {
+    {"number frequency", &TForm1::SpeedButton2Click, 45, 1,
+     {{1, 3}, {2, 4}, {3, 3}, {4, 2}, {5, 2}, {6, 1}, {7, 2}, {8, 1}, {9, 2}, {10, 3}, {11, 1},
+      {12, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}, {25, 1}, {26, 1}, {27, 1}, {30, 1}, {33, 2},
+      {40, 1}, {41, 2}, {44, 1}, {45, 3}},
+     false, 0, 4, "Zahlenverteilung     Ziehungen: 6    Quersumme: 100"},  // 603 / 6 = 100.5
+    {"pairs", &TForm1::Button2Click, 44, 1,
+     {{1, 1}, {2, 2}, {3, 2}, {4, 1}, {5, 1}, {6, 1}, {8, 1}, {9, 1}, {26, 1}, {40, 1}},
+     false, 0, 2, "Bei 5 Ziehungen wurden 12 Paare gefunden!"},
+    {"triples", &TForm1::Button3Click, 43, 1,
+     {{1, 1}, {2, 2}, {3, 1}, {5, 1}, {8, 1}},
+     false, 0, 2, "Bei 5 Ziehungen wurden 6 Dreier gefunden!"},
+    {"quadruples", &TForm1::Button4Click, 45, 1,
+     {{1, 1}, {2, 1}},
+     true, 0, 1, "Bei 5 Ziehungen wurden 2 Vierer gefunden!"},
+    {"overdue", &TForm1::Button5Click, 45, 1,
+     {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 5}, {7, 5}, {8, 1}, {9, 1}, {10, 1}, {11, 4},
+      {12, 4}, {13, 7}, {14, 7}, {15, 7}, {16, 7}, {17, 2}, {18, 1}, {19, 5}, {20, 6}, {21, 7},
+      {22, 7}, {23, 7}, {24, 7}, {25, 2}, {26, 1}, {27, 1}, {28, 7}, {29, 7}, {30, 3}, {31, 7},
+      {32, 7}, {33, 2}, {34, 7}, {35, 7}, {36, 7}, {37, 7}, {38, 7}, {39, 7}, {40, 5}, {41, 2},
+      {42, 7}, {43, 7}, {44, 3}, {45, 1}},
+     false, 1, 7, "Welche Zahl ist überfällig, wurde als seit wievielen Ziehungen nicht gezogen?"},
+    {"sum distribution", &TForm1::SpeedButton9Click, 108, 63,
+     {{63, 1}, {88, 1}, {118, 1}, {125, 1}, {170, 1}},
+     true, 0, 1, "Quersummenverteilung     Ziehungen: 5    Quersumme: 113"},  // 564 / 5 = 112.8
+    // Tips 1 and 2 and the first three cells of tip 3; its empty fourth cell ends the count.
+    {"tip distribution", &TForm1::Button6Click, 45, 1,
+     {{1, 1}, {2, 1}, {3, 2}, {4, 1}, {5, 1}, {9, 2}, {10, 1}, {11, 1}, {17, 1}, {28, 1},
+      {35, 1}, {44, 1}, {45, 1}},
+     false, 0, 2, "Zahlenverteilung des Tippes"},
+};
+// clang-format on
+
+TEST_F(TForm1StatisticsTest, EachStatisticPublishesThePinnedValues) {
+    start(test::pinnedHistory());
+    const char* const sheet[4][6] = {{"3", "9", "17", "28", "35", "44"},
+                                     {"1", "2", "3", "4", "5", "45"},
+                                     {"9", "10", "11", "", "20", "21"},
+                                     {"40", "41", "42", "43", "44", "45"}};
+    for (int tip = 1; tip <= 4; ++tip)
+        for (int p = 1; p <= 6; ++p)
+            form.tips.setCell(tip, p, sheet[tip - 1][p - 1]);
+
+    for (const PinnedStatistic& s : kPinned) {
+        SCOPED_TRACE(s.name);
+        (form.*s.handler)();
+        const std::map<int, int> nonZero(s.nonZero.begin(), s.nonZero.end());
+        ASSERT_EQ(form.Series2.count(), s.count);
+        for (int i = 0; i < s.count; ++i) {
+            const StatPoint& point = form.Series2.points()[static_cast<std::size_t>(i)];
+            const int x = static_cast<int>(s.firstX) + i;
+            EXPECT_EQ(point.x, x);
+            const auto it = nonZero.find(x);
+            EXPECT_EQ(point.y, it == nonZero.end() ? 0 : it->second) << "x = " << x;
+        }
+        EXPECT_EQ(form.Series2.automatic(), s.automatic);
+        EXPECT_EQ(form.Series2.minimum(), s.minimum);
+        EXPECT_EQ(form.Series2.maximum(), s.maximum);
+        EXPECT_EQ(form.Series2.caption(), s.caption);
+    }
 }
 
 }  // namespace

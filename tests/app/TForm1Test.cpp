@@ -44,6 +44,18 @@ TEST_F(TForm1Test, StartsWithTheDesignValues) {
     }
 }
 
+TEST_F(TForm1Test, TheHistoryIsTheFileAtHomeAndZahlenFile) {
+    form.FormCreate(466);
+    EXPECT_EQ(form.history().path(), folder.path() + "varo.dat");
+    form.ZahlenFile = "andere.dat";
+    writeHistory({draw(kFirstSunday, {1, 2, 3, 4, 5, 6, 7, 0})});
+    EXPECT_EQ(form.history().path(), folder.path() + "andere.dat");
+    ui.messages.clear();
+    form.SpeedButton5Click();  // looks for the form's file, which does not exist
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"Lesen Sie zuerst die Daten der Ziehungen ein"});
+}
+
 TEST_F(TForm1Test, StartWithoutHistoryAsksOnceForTheDrawsAndLeavesTheChartEmpty) {
     form.FormCreate(466);
     EXPECT_EQ(ui.messages,

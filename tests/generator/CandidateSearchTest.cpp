@@ -17,26 +17,28 @@ class CandidateSearchTest : public ::testing::Test {
     }
 
     SearchContext context(std::int32_t laufMax) {
-        return SearchContext{pool,
-                             random,
-                             counter,
-                             laufMax,
-                             generated,
-                             {1, 2, 3, 4, 5, 6, 7},
-                             {8, 9, 10, 11, 12, 13, 14},
-                             checkBox,
-                             upDown,
-                             [this](const std::string& line, bool) { lines.push_back(line); },
-                             {},
-                             {}};
+        return SearchContext{
+            .pool = pool,
+            .random = random,
+            .runCounter = counter,
+            .laufMax = laufMax,
+            .generated = generated,
+            .lastDraw = {1, 2, 3, 4, 5, 6, 7},
+            .drawBefore = {8, 9, 10, 11, 12, 13, 14},
+            .checkBox = checkBox,
+            .upDown = upDown,
+            .showCandidate = [this](const std::string& line, bool) { lines.push_back(line); },
+            .optionsChanged = {},
+            .historyTest = {},
+        };
     }
 
     PreferredPool pool;
     RandomSource random;
     std::int32_t counter = 0;
     GeneratedTips generated{};
-    std::array<bool, 19> checkBox{};
-    std::array<SpinBox, 9> upDown = designSpinBoxes();
+    CheckBoxes checkBox{};
+    SpinBoxes upDown = designSpinBoxes();
     std::vector<std::string> lines;
 };
 

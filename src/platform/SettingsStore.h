@@ -105,7 +105,4 @@ class SettingsStore {
     std::uint32_t readDword(const std::string& name) { return typed(name, ValueKind::Dword).dword; }
 };
 
-// The key the program keeps its settings under.
-inline constexpr const char* kSettingsKey = "\\SOFTWARE\\Morvelt\\Varo";
-
 }  // namespace varo

@@ -16,6 +16,8 @@ namespace {
 
 using test::TempDir;
 
+constexpr const char* kSettingsKey = "\\SOFTWARE\\Morvelt\\Varo";
+
 std::vector<unsigned char> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }

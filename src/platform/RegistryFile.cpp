@@ -354,7 +354,7 @@ std::optional<RegistryFile> RegistryFile::parse(std::string_view text) {
         if (rest.empty() || rest.front() != '=') return std::nullopt;
         std::string data(trimmed(rest.substr(1)));
         // Long hex values go on over lines that end with a backslash.
-        if (data.rfind("hex", 0) == 0 || data.rfind("HEX", 0) == 0) {
+        if (equalIgnoringCase(std::string_view(data).substr(0, 3), "hex")) {
             while (!data.empty() && data.back() == '\\') {
                 if (++n >= lines.size()) return std::nullopt;
                 data.pop_back();

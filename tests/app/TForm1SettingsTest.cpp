@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -31,6 +33,14 @@ StoredValue dword(std::uint32_t value) {
 }
 StoredValue text(const std::string& value) {
     return StoredValue::ofString(value);
+}
+// A date as the store keeps it: the 8 bytes of the double, little-endian.
+StoredValue dateValue(double date) {
+    auto bits = std::bit_cast<std::uint64_t>(date);
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 8; ++i, bits >>= 8)
+        bytes.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+    return StoredValue::ofBinary(bytes);
 }
 
 // A form started on fake services over a settings store that the test fills first.
@@ -232,9 +242,7 @@ TEST_F(TForm1SettingsTest, ADateNoPickerCanShowKeepsTheDesignDate) {
                             std::numeric_limits<double>::infinity(), 1e300};
     for (double date : dates) {
         settings.values.clear();
-        settings.open = true;
-        settings.writeDate("DateTimePicker2", date);
-        settings.open = false;
+        settings.values["DateTimePicker2"] = dateValue(date);
         settings.values["ProxyHostEdit"] = text("proxy.example");
         settings.values["ProxyPortEdit"] = text("3128");
         start();

@@ -21,6 +21,7 @@ class NullUi : public Ui {
     void repaint() override {}
     void setBusyCursor(bool) override {}
     void scalePages(double) override {}
+    void resizeWindow(int, int) override {}
 };
 
 class NullShell : public Shell {

@@ -27,8 +27,9 @@ TForm1::TForm1(FormServices services) : services_(std::move(services)) {
     DateTimePicker2 = {kFirstDrawDate, kFirstDrawDate};
 
     Label13 = "Quersumme";
-    ProxyPortEdit = "80";
     Memo1 = "Memo1";
+    // Every stored value starts at its design value, the window size too.
+    applySettingDefaults();
 }
 
 void TForm1::setChangeListener(std::function<void(FormPart)> listener) {
@@ -44,13 +45,11 @@ void TForm1::FormCreate(int outerHeight) {
     LaufMax = 100000;
     sortieren = false;
     Groesse = outerHeight;
+    windowHeight = outerHeight;
 
-    // Settings are not stored yet: the design values stand.
-    sortieren = true;
-    FileNameEdit = "Lotto.html";
-    URLEdit = "https://www.example.org/auswahlwette/quoten";
-    if (ProxyHostEdit.empty()) ProxyPortEdit = "80";
-    LaufMax = upDown[7].position * 1000;
+    // Turns the sheet check on between its two groups; a stored window height rescales
+    // the pages once.
+    loadSettings();
 
     ZahlenFile = kZahlenFile;
     Home = withTrailingSlash(services_.programDirectory);
@@ -64,16 +63,23 @@ void TForm1::FormCreate(int outerHeight) {
     // start-up here with the error box; the window still opens.
     SpeedButton5Click();
 
-    // The start-up statistic is best effort: without a history the chart stays empty. The
-    // guard takes every failure, not only a file error, because nothing may keep the window
-    // from opening.
+    // The start-up statistic and update are best effort: without a history the chart stays
+    // empty and no update runs. The guard takes every failure, not only a file error, because
+    // nothing may keep the window from opening.
     try {
         SpeedButton2Click();
+        runStartupUpdate();
     } catch (const std::exception&) {
     }
 }
 
-void TForm1::FormClose() {}
+void TForm1::runStartupUpdate() {
+    // The weekly update (AustiaBitBtn1) is called from here once it is part of the form.
+}
+
+void TForm1::FormClose() {
+    storeSettings();
+}
 
 void TForm1::FormResize(int outerHeight) {
     if (outerHeight == Groesse || Groesse <= 0) return;

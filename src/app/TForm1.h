@@ -23,6 +23,7 @@
 namespace varo {
 
 struct GroupKind;
+class SettingsStore;
 
 // The pages of the main window in tab order. TabSheet2 exists with its tab hidden.
 enum class Page { TabSheet1, TabSheet2, TabSheet6, TabSheet5, TabSheet4, TabSheet3 };
@@ -37,7 +38,12 @@ struct FormServices {
     Clock& clock;
     Sound& sound;
     std::string programDirectory;  // folder of the program file
+    // Where the settings live between runs; null keeps the design values and stores nothing.
+    SettingsStore* settings = nullptr;
 };
+
+// The main window's state as the desktop shows it.
+enum class WindowState { Normal, Minimized, Maximized };
 
 // The main window as plain state and handlers. The Qt view shows these fields and turns
 // widget events into calls of the handlers; everything the program decides happens here.
@@ -100,6 +106,17 @@ class TForm1 {
 
     Page activePage = Page::TabSheet1;
 
+    // --- stored with the settings -------------------------------------------------
+    // Restored and saved, used by no operation.
+    std::int32_t Land = 0;
+    std::int32_t TippTop = 0;
+    std::int32_t TippLeft = 0;
+    // The window's outer size in pixels (frame included) and its state; the view keeps them
+    // up to date. The size is stored only from the normal state.
+    std::int32_t windowWidth = 0;
+    std::int32_t windowHeight = 0;
+    WindowState windowState = WindowState::Normal;
+
     CheckBoxes checkBox{};  // CheckBox1..CheckBox18 by their number
     SpinBoxes upDown{};     // UpDown1..UpDown8 by their number
 
@@ -133,6 +150,13 @@ class TForm1 {
 
   private:
     void changed(FormPart part);
+
+    // The settings (TForm1Settings.cpp).
+    void applySettingDefaults();
+    void loadSettings();
+    void storeSettings();
+    // The automatic weekly update that ends the start-up.
+    void runStartupUpdate();
 
     // Steps the statistics share (TForm1Statistics.cpp).
     std::vector<DrawRecord> beginHistoryStatistic();
@@ -172,5 +196,9 @@ class TForm1 {
 // The design values of the window.
 inline constexpr int kDesignClientWidth = 527;
 inline constexpr int kDesignClientHeight = 440;
+// The window's outer design size: the client area with the frame and title bar of the
+// desktop the window was designed on.
+inline constexpr int kDesignOuterWidth = kDesignClientWidth + 8;
+inline constexpr int kDesignOuterHeight = kDesignClientHeight + 26;
 
 }  // namespace varo

@@ -29,6 +29,9 @@ class Ui {
 
     // Scales the pages and everything on them (positions, sizes, fonts) by the ratio.
     virtual void scalePages(double ratio) = 0;
+
+    // Gives the main window this outer size in pixels, frame included.
+    virtual void resizeWindow(int outerWidth, int outerHeight) = 0;
 };
 
 // Shows the busy cursor for the lifetime of the object, also when an error leaves early.

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -38,6 +39,9 @@ class FakeUi : public Ui {
         if (busy) ++busyCount;
     }
     void scalePages(double ratio) override { scaleRatios.push_back(ratio); }
+    void resizeWindow(int outerWidth, int outerHeight) override {
+        windowSizes.push_back({outerWidth, outerHeight});
+    }
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;  // "caption: text" of every Yes/No question
@@ -45,6 +49,7 @@ class FakeUi : public Ui {
     std::deque<bool> yesNoAnswers;
     std::deque<std::string> textAnswers;
     std::vector<double> scaleRatios;
+    std::vector<std::pair<int, int>> windowSizes;  // outer width and height of every resize
     int repaints = 0;
     int busyDepth = 0;
     int busyCount = 0;

@@ -51,4 +51,8 @@ void QtUi::scalePages(double ratio) {
     if (scaler_) scaler_(ratio);
 }
 
+void QtUi::resizeWindow(int outerWidth, int outerHeight) {
+    if (resizer_) resizer_(outerWidth, outerHeight);
+}
+
 }  // namespace varo

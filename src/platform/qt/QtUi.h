@@ -16,6 +16,8 @@ class QtUi : public Ui {
     void setWindow(QWidget* window) { window_ = window; }
     // The view that knows how to scale its pages.
     void setPageScaler(std::function<void(double)> scaler) { scaler_ = std::move(scaler); }
+    // The view that knows how to give the main window an outer size.
+    void setWindowResizer(std::function<void(int, int)> resizer) { resizer_ = std::move(resizer); }
     // Runs before every explicit repaint, so that the view shows the newest state.
     void setBeforeRepaint(std::function<void()> hook) { beforeRepaint_ = std::move(hook); }
 
@@ -26,10 +28,12 @@ class QtUi : public Ui {
     void repaint() override;
     void setBusyCursor(bool busy) override;
     void scalePages(double ratio) override;
+    void resizeWindow(int outerWidth, int outerHeight) override;
 
   private:
     QWidget* window_ = nullptr;
     std::function<void(double)> scaler_;
+    std::function<void(int, int)> resizer_;
     std::function<void()> beforeRepaint_;
     int busyDepth_ = 0;
     QElapsedTimer sinceRepaint_;

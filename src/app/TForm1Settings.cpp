@@ -1,0 +1,84 @@
+#include <exception>
+
+#include "app/SettingsTable.h"
+#include "app/TForm1.h"
+
+namespace varo {
+namespace {
+
+// Applies the stored values of one group in the table's order. The first value that cannot
+// be read (wrong type) ends the group: the values after it keep what the form shows.
+void loadGroup(TForm1& form, SettingsStore& store, int group) {
+    try {
+        for (const Setting& setting : settingsTable()) {
+            if (setting.group != group || !store.valueExists(setting.name)) continue;
+            applyValue(form, setting, readSetting(store, setting));
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+void TForm1::applySettingDefaults() {
+    for (const Setting& setting : settingsTable())
+        applyValue(*this, setting, setting.designValue);
+}
+
+void TForm1::loadSettings() {
+    const std::int32_t widthBefore = windowWidth;
+    const std::int32_t heightBefore = windowHeight;
+
+    SettingsStore* store = services_.settings;
+    if (store) {
+        try {
+            store->openKey(kSettingsKey);
+        } catch (const std::exception&) {
+            store = nullptr;  // no store this time: the design values stand
+        }
+    }
+    // The cells are restored while the sheet check is off, so restoring them checks nothing.
+    if (store) loadGroup(*this, *store, 1);
+    sortieren = true;
+    if (store) loadGroup(*this, *store, 2);
+
+    // Derived from what the controls show, also when a group ended early, so that the run
+    // limit always matches its spin box.
+    LaufMax = upDown[7].position * 1000;
+    if (FileNameEdit.empty()) FileNameEdit = kDefaultFileName;
+    if (ProxyHostEdit.empty()) ProxyPortEdit = "80";
+
+    if (store) {
+        try {
+            store->closeKey();
+        } catch (const std::exception&) {
+        }
+    }
+
+    // A stored size other than the current one: the window takes it, and its pages are
+    // rescaled once for the new height.
+    if (windowWidth != widthBefore || windowHeight != heightBefore) {
+        services_.ui.resizeWindow(windowWidth, windowHeight);
+        FormResize(windowHeight);
+    }
+}
+
+void TForm1::storeSettings() {
+    SettingsStore* store = services_.settings;
+    if (!store) return;
+    try {
+        store->openKey(kSettingsKey);
+        // Values written before a failure are kept, as each registry write is.
+        try {
+            for (const Setting& setting : settingsTable()) {
+                if (storedInState(setting, windowState))
+                    writeSetting(*store, setting, currentValue(*this, setting));
+            }
+        } catch (const std::exception&) {
+        }
+        store->closeKey();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace varo

@@ -66,7 +66,7 @@ TEST_F(TipPageTest, RowLabelMarksAndTheClearButtonKeepsMarkedTips) {
     startWithOneDraw();
     form->Edit1Change(2, 1, "5");
     form->Edit1Change(3, 1, "6");
-    auto* label = find<QLabel>("Label30");
+    auto* label = find<QWidget>("Label30");
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     find<QAbstractButton>("SpeedButton11")->click();

@@ -49,10 +49,20 @@ PageScaler::PageScaler(QTabWidget* pages) : QObject(pages), pages_(pages) {
 
 void PageScaler::takeUp(QWidget* widget, bool placed) {
     const auto* button = qobject_cast<QAbstractButton*>(widget);
-    // A widget taken up after a scaling already shows the scaled font it inherited.
-    designs_.push_back({widget, widget->geometry(), placed,
-                        std::max(1, scaled(pixelSizeOf(widget->font()), 1.0 / factor_)),
+    designs_.push_back({widget, widget->geometry(), placed, designFontPixels(widget),
                         button && !button->icon().isNull() ? button->iconSize() : QSize()});
+}
+
+int PageScaler::designFontPixels(const QWidget* widget) const {
+    // A widget added after a scaling may already show the scaled font of its parent; any
+    // other font it has is its design font.
+    const int pixels = pixelSizeOf(widget->font());
+    const QWidget* parent = widget->parentWidget();
+    for (const Design& design : designs_) {
+        if (design.widget == parent && pixels == scaled(design.fontPixels, factor_))
+            return design.fontPixels;
+    }
+    return pixels;
 }
 
 void PageScaler::takeUpChildren(QWidget* container) {

@@ -39,6 +39,7 @@ class PageScaler : public QObject {
     };
     void takeUp(QWidget* widget, bool placed);
     void takeUpChildren(QWidget* container);
+    int designFontPixels(const QWidget* widget) const;
     void takeUpNewcomers();
     void apply(const Design& design) const;
     bool known(const QWidget* widget) const;

@@ -14,6 +14,10 @@ class TipMarkLabel : public QAbstractButton {
 
     QSize sizeHint() const override;
 
+    // Makes assistive technology see row labels as check buttons with press and toggle
+    // actions; once per program.
+    static void installAccessibility();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

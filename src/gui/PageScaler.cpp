@@ -49,6 +49,8 @@ PageScaler::PageScaler(QTabWidget* pages) : QObject(pages), pages_(pages) {
 
 void PageScaler::takeUp(QWidget* widget, bool placed) {
     const auto* button = qobject_cast<QAbstractButton*>(widget);
+    knownWidgets_.insert(widget);
+    connect(widget, &QObject::destroyed, this, [this, widget] { knownWidgets_.remove(widget); });
     designs_.push_back({widget, widget->geometry(), placed, designFontPixels(widget),
                         button && !button->icon().isNull() ? button->iconSize() : QSize()});
 }
@@ -76,8 +78,7 @@ void PageScaler::takeUpChildren(QWidget* container) {
 }
 
 bool PageScaler::known(const QWidget* widget) const {
-    return std::any_of(designs_.begin(), designs_.end(),
-                       [widget](const Design& design) { return design.widget == widget; });
+    return knownWidgets_.contains(widget);
 }
 
 bool PageScaler::eventFilter(QObject* watched, QEvent* event) {
@@ -113,6 +114,11 @@ void PageScaler::apply(const Design& design) const {
     QFont font = widget->font();
     font.setPixelSize(std::max(1, scaled(design.fontPixels, factor_)));
     widget->setFont(font);
+    // Qt's inner parts of a compound widget (the edit field of a spin box, the tab bar) show
+    // their owner's font; under a style sheet they do not inherit it by themselves.
+    for (QWidget* inner : widget->findChildren<QWidget*>()) {
+        if (!inner->isWindow() && !known(inner)) inner->setFont(font);
+    }
     if (design.iconSize.isValid())
         static_cast<QAbstractButton*>(widget)->setIconSize(design.iconSize * factor_);
     if (design.placed) {

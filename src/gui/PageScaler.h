@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -46,6 +47,7 @@ class PageScaler : public QObject {
 
     QTabWidget* pages_;
     std::vector<Design> designs_;
+    QSet<const QWidget*> knownWidgets_;
     double factor_ = 1.0;
     bool newcomersPending_ = false;
 };

@@ -1,5 +1,6 @@
 #include "gui/ScaledStyle.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -34,32 +35,73 @@ int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
     }
 }
 
+namespace {
+
+// A device that only reports a resolution: font metrics made for it carry that resolution,
+// from which the base style takes the size of its spin-box buttons and arrows.
+class ResolutionDevice : public QPaintDevice {
+  public:
+    explicit ResolutionDevice(int dpi) : dpi_(dpi) {}
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return dpi_;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return 1;
+        }
+    }
+
+  private:
+    int dpi_;
+};
+
+// The spin box's option as the base style would see it at the widget's scale.
+QStyleOptionSpinBox scaledSpinBox(const QStyleOptionComplex* option, const QWidget* widget,
+                                  double scale) {
+    QStyleOptionSpinBox scaled;
+    if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option))
+        scaled = *spin;
+    else
+        static_cast<QStyleOptionComplex&>(scaled) = *option;
+    const ResolutionDevice device(
+        static_cast<int>(std::lround(option->fontMetrics.fontDpi() * scale)));
+    scaled.fontMetrics = QFontMetrics(widget->font(), &device);
+    return scaled;
+}
+
+}  // namespace
+
 QRect ScaledStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                                   SubControl sub, const QWidget* widget) const {
-    QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
     const double scale = scaleOf(widget);
-    if (control != CC_SpinBox || scale == 1.0) return rect;
-    // The buttons grow to the left by what their width grows; the edit field gives way.
-    const QRect up = QProxyStyle::subControlRect(control, option, SC_SpinBoxUp, widget);
-    if (!up.isValid()) return rect;
-    const int grow = static_cast<int>(std::lround(up.width() * scale)) - up.width();
-    switch (sub) {
-        case SC_SpinBoxUp:
-        case SC_SpinBoxDown:
-            rect.setLeft(rect.left() - grow);
-            break;
-        case SC_SpinBoxEditField:
-            rect.setRight(rect.right() - grow);
-            break;
-        default:
-            break;
-    }
-    return rect;
+    if (control != CC_SpinBox || scale == 1.0 || inScaledSpinBox_)
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    const QStyleOptionSpinBox scaled = scaledSpinBox(option, widget, scale);
+    return QProxyStyle::subControlRect(control, &scaled, sub, widget);
 }
 
 void ScaledStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                      QPainter* painter, const QWidget* widget) const {
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const double scale = scaleOf(widget);
+    if (control != CC_SpinBox || scale == 1.0 || inScaledSpinBox_) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QStyleOptionSpinBox scaled = scaledSpinBox(option, widget, scale);
+    // The base style asks for the buttons' places with the scaled option already.
+    inScaledSpinBox_ = true;
+    QProxyStyle::drawComplexControl(control, &scaled, painter, widget);
+    inScaledSpinBox_ = false;
 }
 
 }  // namespace varo

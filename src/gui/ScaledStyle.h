@@ -21,6 +21,9 @@ class ScaledStyle : public QProxyStyle {
                             QPainter* painter, const QWidget* widget) const override;
 
     static double scaleOf(const QWidget* widget);
+
+  private:
+    mutable bool inScaledSpinBox_ = false;
 };
 
 }  // namespace varo

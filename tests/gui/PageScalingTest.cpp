@@ -1,5 +1,6 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
@@ -92,6 +93,9 @@ TEST_F(PageScalingTest, IndicatorsArrowsAndIconsGrowWithTheTexts) {
                 1);
     EXPECT_NEAR(spinButtonWidth(spin), 2 * arrows, 1);
     EXPECT_EQ(image->iconSize(), icon * 2);
+    // Qt's inner parts follow their owner's font: the spin box's number, the tabs.
+    EXPECT_EQ(spin->findChild<QLineEdit*>("Edit39")->font().pixelSize(), 26);
+    EXPECT_EQ(window->pages()->tabBar()->font().pixelSize(), 26);
     // Outside the pages the style is left as it is.
     EXPECT_EQ(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, nullptr), indicator);
 }

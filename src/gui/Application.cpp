@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTranslator>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <csignal>
 
 #include "gui/MainWindow.h"
+#include "gui/ScaledStyle.h"
 #include "platform/qt/QtUi.h"
 
 namespace varo {
@@ -27,9 +29,15 @@ void onSignal(int) {
 }  // namespace
 
 void setUpApplication(QApplication& app) {
-    QApplication::setApplicationName("Varo");
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    // The name the task bar shows comes from the desktop entry and the window class. A
+    // display name would be appended to every window title, so none is set.
+    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+    QGuiApplication::setDesktopFileName("varo");
     QApplication::setOrganizationName("Morvelt");
+
+    // Calendars, date edits and Qt's own texts speak German whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QApplication::setStyle(new ScaledStyle);
 
     auto* translator = new QTranslator(&app);
     if (translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -8,7 +8,7 @@ namespace varo {
 class MainWindow;
 class QtUi;
 
-// Application-wide set-up of the view: title, German Qt texts and the window font.
+// Application-wide set-up of the view: names, German locale and Qt texts, style and font.
 void setUpApplication(QApplication& app);
 
 // Makes the window the owner of the dialogs and the scaler of the pages.

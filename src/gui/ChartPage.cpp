@@ -1,18 +1,18 @@
-// The page "Diagramm": the statistics' tool bar and the bar chart.
+#include "gui/ChartPage.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "gui/BarChartView.h"
 #include "gui/Icons.h"
-#include "gui/MainWindow.h"
 #include "gui/QtDates.h"
 #include "gui/WidgetFactory.h"
 
 namespace varo {
 
-QWidget* MainWindow::buildChartPage() {
-    auto* page = new QWidget;
-    page->setObjectName("TabSheet5");
+ChartPage::ChartPage(TForm1& form, FormBinding<TForm1>::Runner runner)
+    : FormPage("TabSheet5", form, std::move(runner)) {
+    QWidget* page = this;
 
     auto* toolBar = new QWidget(page);
     toolBar->setObjectName("ToolBar1");
@@ -23,7 +23,7 @@ QWidget* MainWindow::buildChartPage() {
     auto* frequency =
         widgets::imageButton(toolBar, "SpeedButton2", icons::frequency(),
                              QString::fromUtf8("Häufigkeit der gezogenen Zahlen"), {0, 0, 28, 28});
-    bindClick(frequency, &TForm1::SpeedButton2Click);
+    bind().click(frequency, &TForm1::SpeedButton2Click);
     tools->addWidget(frequency);
 
     struct Tool {
@@ -48,26 +48,29 @@ QWidget* MainWindow::buildChartPage() {
         button->setAutoRaise(true);
         button->setMinimumHeight(28);
         if (tool.hint) button->setToolTip(QString::fromUtf8(tool.hint));
-        bindClick(button, tool.handler);
+        bind().click(button, tool.handler);
         tools->addWidget(button);
     }
     tools->addStretch(1);
 
-    startDate_ = widgets::datePicker(toolBar, "DateTimePicker2", "Startdatum der Statistik",
-                                     {0, 0, 110, 24});
-    startDate_->setToolTip("Startdatum der Statistik");
-    connect(startDate_, &QDateEdit::dateChanged, this,
-            [this](const QDate& date) { form_.DateTimePicker2.setDate(serialFromDate(date)); });
-    tools->addWidget(startDate_);
+    auto* startDate = widgets::datePicker(toolBar, "DateTimePicker2", "Startdatum der Statistik",
+                                          {0, 0, 110, 24});
+    startDate->setToolTip("Startdatum der Statistik");
+    bind().datePicker(startDate, form.DateTimePicker2);
+    tools->addWidget(startDate);
 
-    chart_ = new BarChartView(form_.Series2, page);
+    chart_ = new BarChartView(form.Series2, page);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolBar);
     layout->addWidget(chart_, 1);
-    return page;
+}
+
+void ChartPage::refresh(FormPart part) {
+    refreshBound(part);
+    if (part == FormPart::All || part == FormPart::Chart) chart_->update();
 }
 
 }  // namespace varo

@@ -1,18 +1,18 @@
-// The page "Datenbank": the history's maintenance, the check date and the group statistics.
+#include "gui/DatabasePage.h"
+
 #include <QPlainTextEdit>
 
 #include <tuple>
 
 #include "gui/Icons.h"
-#include "gui/MainWindow.h"
 #include "gui/QtDates.h"
 #include "gui/WidgetFactory.h"
 
 namespace varo {
 
-QWidget* MainWindow::buildDatabasePage() {
-    auto* page = new QWidget;
-    page->setObjectName("TabSheet4");
+DatabasePage::DatabasePage(TForm1& form, FormBinding<TForm1>::Runner runner)
+    : FormPage("TabSheet4", form, std::move(runner)) {
+    QWidget* page = this;
 
     widgets::button(page, "BitBtn1", "Datenbank aktualisieren", {12, 12, 200, 28});
     widgets::imageButton(page, "SpeedButton8", icons::stop(), "Stoppt das Einlesen",
@@ -23,14 +23,13 @@ QWidget* MainWindow::buildDatabasePage() {
                     "Datum begonnen. Ein Datum bis 1955 ist möglich.");
 
     label29_ = widgets::valueLabel(page, "Label29", "Ziehung", {12, 92, 270, 22});
-    checkDate_ =
-        widgets::datePicker(page, "DateTimePicker1", "Datum der Ziehung", {12, 118, 110, 24});
-    connect(checkDate_, &QDateEdit::dateChanged, this,
-            [this](const QDate& date) { form_.DateTimePicker1.setDate(serialFromDate(date)); });
+    bind().datePicker(
+        widgets::datePicker(page, "DateTimePicker1", "Datum der Ziehung", {12, 118, 110, 24}),
+        form.DateTimePicker1);
     auto* select = widgets::imageButton(page, "SpeedButton5", icons::search(),
                                         "Bewertung des Tipps für die Ziehung des gewählten Datums",
                                         {128, 116, 28, 28});
-    bindClick(select, &TForm1::SpeedButton5Click);
+    bind().click(select, &TForm1::SpeedButton5Click);
     widgets::button(page, "BitBtn6", "Löschen", {12, 156, 96, 28});
     widgets::button(page, "BitBtn8", "Eingeben", {116, 156, 96, 28});
     widgets::button(page, "BitBtn3", "Export nach Text", {12, 196, 200, 28});
@@ -44,20 +43,27 @@ QWidget* MainWindow::buildDatabasePage() {
     int y = 12;
     for (const auto& [name, caption, handler] : statistics) {
         auto* button = widgets::button(page, name, caption, {300, y, 200, 28});
-        bindClick(button, handler);
+        bind().click(button, handler);
         y += 34;
     }
 
     widgets::label(page, "Label57", "Max.Berechnungsläufe", {300, 200, 200, 20});
-    bindSpinBox(
-        widgets::spinBox(page, "UpDown7", "Edit55", "Max.Berechnungsläufe", {300, 222, 80, 24}), 7);
+    // The run limit is taken again at every change.
+    bind().spinBox(
+        widgets::spinBox(page, "UpDown7", "Edit55", "Max.Berechnungsläufe", {300, 222, 80, 24}),
+        form.upDown[7], &TForm1::UpDown7Changing);
     widgets::label(page, "Label58", "Tausend", {388, 224, 80, 20});
 
     // A scratch text buffer of the update and the printout; never shown.
     auto* memo = new QPlainTextEdit("Memo1", page);
     memo->setObjectName("Memo1");
     memo->setVisible(false);
-    return page;
+}
+
+void DatabasePage::refresh(FormPart part) {
+    refreshBound(part);
+    if (part == FormPart::All || part == FormPart::DrawLines)
+        label29_->setText(QString::fromStdString(form().Label29));
 }
 
 }  // namespace varo

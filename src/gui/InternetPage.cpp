@@ -1,6 +1,6 @@
-// The page "Internet-Optionen": the proxy of the weekly update and the link labels.
+#include "gui/InternetPage.h"
+
 #include "gui/ClickableLabel.h"
-#include "gui/MainWindow.h"
 #include "gui/WidgetFactory.h"
 
 namespace varo {
@@ -26,20 +26,20 @@ ClickableLabel* linkLabel(QWidget* page, const char* name, const QString& addres
 
 }  // namespace
 
-QWidget* MainWindow::buildInternetPage() {
-    auto* page = new QWidget;
-    page->setObjectName("TabSheet3");
+InternetPage::InternetPage(TForm1& form, FormBinding<TForm1>::Runner runner)
+    : FormPage("TabSheet3", form, std::move(runner)) {
+    QWidget* page = this;
 
     widgets::label(page, "Label12", "Temp-Datei für Internetabruf", {12, 14, 200, 20});
-    bindEdit(
+    bind().edit(
         widgets::edit(page, "FileNameEdit", "Temp-Datei für Internetabruf", {220, 12, 280, 22}),
-        &TForm1::FileNameEdit);
+        form.FileNameEdit);
     widgets::label(page, "Label10", "Proxy-Server", {12, 44, 200, 20});
-    bindEdit(widgets::edit(page, "ProxyHostEdit", "Proxy-Server", {220, 42, 280, 22}),
-             &TForm1::ProxyHostEdit);
+    bind().edit(widgets::edit(page, "ProxyHostEdit", "Proxy-Server", {220, 42, 280, 22}),
+                form.ProxyHostEdit);
     widgets::label(page, "Label11", "Porxy-Port", {12, 74, 200, 20});
-    bindEdit(widgets::edit(page, "ProxyPortEdit", "Porxy-Port", {220, 72, 80, 22}),
-             &TForm1::ProxyPortEdit);
+    bind().edit(widgets::edit(page, "ProxyPortEdit", "Porxy-Port", {220, 72, 80, 22}),
+                form.ProxyPortEdit);
 
     struct Link {
         const char* introName;
@@ -60,8 +60,9 @@ QWidget* MainWindow::buildInternetPage() {
         widgets::label(page, l.introName, QString::fromUtf8(l.intro), {12, y, 490, 20});
         auto* link =
             linkLabel(page, l.linkName, QString::fromUtf8(l.address), {12, y + 20, 490, 20});
-        connect(link, &ClickableLabel::clicked, this, [this, link] {
-            run([this, link] { form_.Label52Click(link->text().toStdString()); });
+        TForm1* target = &form;
+        connect(link, &ClickableLabel::clicked, this, [this, target, link] {
+            run([target, link] { target->Label52Click(link->text().toStdString()); });
         });
         y += 56;
     }
@@ -73,8 +74,7 @@ QWidget* MainWindow::buildInternetPage() {
         widgets::edit(page, "URLEdit", "Internetquelle für Lottozahlenabruf", {220, 298, 280, 22});
     urlEdit->setEnabled(false);
     urlEdit->setVisible(false);
-    bindEdit(urlEdit, &TForm1::URLEdit);
-    return page;
+    bind().edit(urlEdit, form.URLEdit);
 }
 
 }  // namespace varo

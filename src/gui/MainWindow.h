@@ -8,20 +8,16 @@
 
 #include "app/TForm1.h"
 
-class QAbstractButton;
-class QCheckBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
-class QSpinBox;
 class QTabWidget;
 
 namespace varo {
 
-class BarChartView;
+class FormPage;
 class PageScaler;
 
-// The main window: shows the form's state and turns widget events into the form's handlers.
+// The main window: its pages show the form's state and turn widget events into the form's
+// handlers; the window routes the form's changes to them.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -30,6 +26,7 @@ class MainWindow : public QMainWindow {
 
     // Scales the pages and all their controls by the ratio.
     void scalePages(double ratio);
+    const PageScaler& scaler() const { return *scaler_; }
 
     // Runs a handler; an error it lets through is shown in the error box and the window
     // stays usable.
@@ -45,43 +42,16 @@ class MainWindow : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QWidget* buildTipPage();
-    void buildTipGrid(QWidget* page);
-    QWidget* buildOptionsPage();
-    QWidget* buildChartPage();
-    QWidget* buildDatabasePage();
-    QWidget* buildInternetPage();
     void buildStatusBar();
-
-    // A click runs the form's handler; an error it lets through goes to the error box.
-    void bindClick(QAbstractButton* button, void (TForm1::*handler)());
-    void bindCheckBox(QCheckBox* box, int number);
-    void bindSpinBox(QSpinBox* box, int number);
-    void bindEdit(QLineEdit* edit, std::string TForm1::*field);
-
     void refresh(FormPart part);
-    void refreshOptions();
-    void refreshDrawLines();
-    void refreshTipSheet();
     void refreshStatus();
     void refreshPage();
+    void updateMinimumSize();
 
     TForm1& form_;
     QTabWidget* pages_ = nullptr;
-    BarChartView* chart_ = nullptr;
+    std::vector<FormPage*> formPages_;
     std::array<QLabel*, 2> statusPanels_{};
-    std::array<QCheckBox*, 19> checkBoxes_{};
-    std::array<QSpinBox*, 9> spinBoxes_{};
-    QDateEdit* checkDate_ = nullptr;  // DateTimePicker1
-    QDateEdit* startDate_ = nullptr;  // DateTimePicker2
-    std::array<std::array<QLineEdit*, 6>, 12> cells_{};
-    std::array<QLabel*, 12> rowLabels_{};
-    std::array<QLabel*, 12> hitsLabels_{};
-    std::array<QLabel*, 12> sumLabels_{};
-    QLabel* label35_ = nullptr;
-    QLabel* label29_ = nullptr;
-    QLabel* label13_ = nullptr;
-    std::vector<std::pair<QLineEdit*, std::string TForm1::*>> boundEdits_;
     std::unique_ptr<PageScaler> scaler_;
     bool statusPending_ = false;
 };

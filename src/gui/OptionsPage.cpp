@@ -1,10 +1,10 @@
-// The page "Berechnungs-Optionen": the generator's options.
+#include "gui/OptionsPage.h"
+
 #include <QStyle>
 #include <QStyleOptionButton>
 
 #include <map>
 
-#include "gui/MainWindow.h"
 #include "gui/WidgetFactory.h"
 
 namespace varo {
@@ -37,20 +37,20 @@ int captionLeftOf(const QCheckBox* box) {
 
 }  // namespace
 
-QWidget* MainWindow::buildOptionsPage() {
-    auto* page = new QWidget;
-    page->setObjectName("TabSheet6");
+OptionsPage::OptionsPage(TForm1& form, FormBinding<TForm1>::Runner runner)
+    : FormPage("TabSheet6", form, std::move(runner)) {
+    QWidget* page = this;
 
     auto* sumLabel = widgets::label(
         page, "Label1", "Quersummer von                  bis                     im Tipp zulassen",
         {kLeft, rowY(0), 400, 20});
-    bindSpinBox(widgets::spinBox(page, "UpDown1", "Edit37", "Quersumme von",
-                                 gapAfter(sumLabel, kLeft, rowY(0), "Quersummer von", 18)),
-                1);
-    bindSpinBox(widgets::spinBox(
-                    page, "UpDown2", "Edit38", "Quersumme bis",
-                    gapAfter(sumLabel, kLeft, rowY(0), "Quersummer von                  bis", 21)),
-                2);
+    bind().spinBox(widgets::spinBox(page, "UpDown1", "Edit37", "Quersumme von",
+                                    gapAfter(sumLabel, kLeft, rowY(0), "Quersummer von", 18)),
+                   form.upDown[1]);
+    bind().spinBox(widgets::spinBox(page, "UpDown2", "Edit38", "Quersumme bis",
+                                    gapAfter(sumLabel, kLeft, rowY(0),
+                                             "Quersummer von                  bis", 21)),
+                   form.upDown[2]);
 
     struct Row {
         int number;
@@ -79,7 +79,7 @@ QWidget* MainWindow::buildOptionsPage() {
     for (const Row& r : rows) {
         auto* box = widgets::checkBox(page, r.name, QString::fromUtf8(r.caption),
                                       {kLeft, rowY(row), r.width, 22});
-        bindCheckBox(box, r.number);
+        bind().checkBox(box, form.checkBox[static_cast<std::size_t>(r.number)]);
         boxByNumber[r.number] = box;
         ++row;
     }
@@ -106,7 +106,7 @@ QWidget* MainWindow::buildOptionsPage() {
         auto* box = widgets::spinBox(
             page, g.upDownName, g.editName, QString::fromUtf8(g.accessible),
             gapAfter(owner, captionLeftOf(owner), owner->y() + 1, g.before, g.blanks));
-        bindSpinBox(box, g.upDown);
+        bind().spinBox(box, form.upDown[static_cast<std::size_t>(g.upDown)]);
     }
 
     // "seltensten": the rarest groups instead of the most frequent ones.
@@ -120,9 +120,8 @@ QWidget* MainWindow::buildOptionsPage() {
                                    .arg(i == 0   ? "Paare"
                                         : i == 1 ? "Dreier"
                                                  : "Vierer"));
-        bindCheckBox(box, rarest[i].number);
+        bind().checkBox(box, form.checkBox[static_cast<std::size_t>(rarest[i].number)]);
     }
-    return page;
 }
 
 }  // namespace varo

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,9 @@ class GuiFixture : public ::testing::Test {
         QObject::connect(&dialogCloser_, &QTimer::timeout, [this] {
             if (QWidget* dialog = QApplication::activeModalWidget()) {
                 dialogTexts.push_back(dialog->property("text").toString());
+                // The title the window system was given, not only the widget's own.
+                dialogTitles.push_back(dialog->windowHandle() ? dialog->windowHandle()->title()
+                                                              : QString());
                 dialog->close();
             }
         });
@@ -48,7 +52,8 @@ class GuiFixture : public ::testing::Test {
         return window->findChild<T*>(QString::fromLatin1(name));
     }
 
-    QStringList dialogTexts;  // what the dialogs said, in order
+    QStringList dialogTexts;   // what the dialogs said, in order
+    QStringList dialogTitles;  // the dialogs' titles as the window system shows them
     TempDir folder;
     QtUi ui;
     FakeShell shell;

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -8,6 +9,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QWindow>
 
 #include <csignal>
 
@@ -43,6 +46,47 @@ TEST_F(MainWindowTest, WindowHasItsCaptionSizeAndPagesInTabOrder) {
     }
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(QApplication::font().pixelSize(), 13);
+}
+
+// Qt appends an explicitly set display name to every title it hands the window system; the
+// display name must follow the application name, which means none was set.
+bool displayNameIsAppended() {
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("probe");
+    const bool appended = QGuiApplication::applicationDisplayName() != "probe";
+    QCoreApplication::setApplicationName(name);
+    return appended;
+}
+
+TEST_F(MainWindowTest, TitlesAreExactlyTheProgramsOwn) {
+    start();
+    EXPECT_FALSE(displayNameIsAppended());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "varo");
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->title(),
+              QString::fromUtf8("Morvelts Varo - Kenner für die Auswahlwette 6 aus 45"));
+
+    dialogTitles.clear();
+    find<QAbstractButton>("SpeedButton13")->click();  // the lucky-number input, then Yes/No
+    QApplication::processEvents();
+    EXPECT_EQ(dialogTitles, (QStringList{QString::fromUtf8("Ihre Glückszahl (1-99999999)?"),
+                                         "Jetzt berechnen??"}));
+}
+
+TEST_F(MainWindowTest, CalendarsAreGerman) {
+    start();
+    auto* picker = find<QDateEdit>("DateTimePicker2");
+    window->pages()->setCurrentIndex(3);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, {picker->width() - 4, picker->height() / 2});
+    QCalendarWidget* calendar = picker->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), "Oktober");
+    EXPECT_EQ(calendar->locale().language(), QLocale::German);
+    calendar->window()->close();
+    EXPECT_EQ(picker->text(), "14.10.1962");
 }
 
 TEST_F(MainWindowTest, ControlsCarryTheirCaptionsHintsAndVisibility) {

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -37,6 +39,30 @@ TEST_F(TipPageTest, TypingIsValidatedKeyByKey) {
     EXPECT_EQ(form->tips.cell(3, 1), "7");
 }
 
+TEST_F(TipPageTest, PastedTextIsValidatedAsAWhole) {
+    startWithOneDraw();
+    struct Case {
+        const char* pasted;
+        const char* shown;
+    };
+    const Case cases[] = {{"0012", "12"},  {"  12", "12"}, {"007", "7"},
+                          {"00045", "45"}, {"0046", ""},   {"12345", ""}};
+    QLineEdit* edit = cell("Edit20");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        edit->setFocus();
+        edit->clear();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        edit->paste();
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_EQ(form->tips.cell(4, 2), c.shown);
+
+        edit->clear();
+        edit->insert(QString::fromLatin1(c.pasted));
+        EXPECT_EQ(edit->text(), c.shown);
+    }
+}
+
 TEST_F(TipPageTest, LeavingACellSortsChecksAndColoursTheRow) {
     startWithOneDraw();
     const char* names[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
@@ -66,12 +92,63 @@ TEST_F(TipPageTest, RowLabelMarksAndTheClearButtonKeepsMarkedTips) {
     startWithOneDraw();
     form->Edit1Change(2, 1, "5");
     form->Edit1Change(3, 1, "6");
-    auto* label = find<QLabel>("Label30");
+    auto* label = find<QWidget>("Label30");
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     find<QAbstractButton>("SpeedButton11")->click();
     EXPECT_EQ(cell("Edit7")->text(), "5");
     EXPECT_EQ(cell("Edit13")->text(), "");
+}
+
+TEST_F(TipPageTest, KeyboardAndAssistiveTechnologyMarkATip) {
+    startWithOneDraw();
+    QApplication::setActiveWindow(window.get());
+    auto* label = find<QAbstractButton>("Label46");  // "7. Tipp"
+    ASSERT_NE(label, nullptr);
+    const QColor red(255, 0, 0);
+
+    // Tab leads from the row's last cell to its label.
+    cell("Edit48")->setFocus();
+    QTest::keyClick(cell("Edit48"), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), label);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "7. Tipp");
+    EXPECT_TRUE(accessible->state().focusable);
+    EXPECT_TRUE(accessible->state().checkable);
+    EXPECT_FALSE(accessible->state().checked);
+
+    QTest::keyClick(label, Qt::Key_Space);
+    EXPECT_TRUE(form->tips.marked(7));
+    EXPECT_TRUE(accessible->state().checked);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), red);
+
+    QTest::keyClick(label, Qt::Key_Return);
+    EXPECT_FALSE(form->tips.marked(7));
+    EXPECT_FALSE(accessible->state().checked);
+    QTest::keyClick(label, Qt::Key_Enter);
+    EXPECT_TRUE(form->tips.marked(7));
+
+    // The actions a screen reader offers: press and toggle.
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    for (int i = 0; i < 50 && form->tips.marked(7); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(form->tips.marked(7));
+    EXPECT_FALSE(accessible->state().checked);
+    EXPECT_NE(label->palette().color(QPalette::WindowText), red);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(form->tips.marked(7));
+    EXPECT_TRUE(accessible->state().checked);
+
+    // Only tip 7 was touched.
+    for (int tip = 1; tip <= 12; ++tip) {
+        EXPECT_EQ(form->tips.marked(tip), tip == 7) << tip;
+    }
 }
 
 TEST_F(TipPageTest, DrawLineStandsOnBothPages) {

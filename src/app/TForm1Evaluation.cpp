@@ -58,8 +58,10 @@ void TForm1::showDraw(const DrawRecord& record, bool threeBlanks) {
     Label13 = sumLine(current);
     Label35 = Label29;
     // A draw older than the picker's earliest date leaves the picker at that date; the
-    // draw itself, and Datum1 that deleting a draw relies on, stay the draw's.
-    if (!DateTimePicker1.setDate(record.Datum)) DateTimePicker1.date = DateTimePicker1.minDate;
+    // draw itself, and Datum1 that deleting a draw relies on, stay the draw's. A damaged
+    // date that is no calendar day leaves the picker where it was.
+    if (isCalendarDate(record.Datum) && !DateTimePicker1.setDate(record.Datum))
+        DateTimePicker1.date = DateTimePicker1.minDate;
     changed(FormPart::DrawLines);
     changed(FormPart::Options);
 }

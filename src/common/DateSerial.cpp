@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace varo {
 namespace {
@@ -21,6 +22,11 @@ constexpr std::int64_t kSerialEpoch = -25569;
 
 }  // namespace
 
+bool isCalendarDate(double date) {
+    // Written so that NaN fails both comparisons.
+    return date >= kFirstCalendarSerial && date < kEndCalendarSerial;
+}
+
 double dateFromCivil(int year, int month, int day) {
     return static_cast<double>(
         daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
@@ -28,7 +34,8 @@ double dateFromCivil(int year, int month, int day) {
 }
 
 CivilDate civilFromDate(double date) {
-    std::int64_t z = static_cast<std::int64_t>(std::floor(date)) + kSerialEpoch + 719468;
+    if (!isCalendarDate(date)) return {0, 0, 0};
+    const std::int64_t z = static_cast<std::int64_t>(std::floor(date)) + kSerialEpoch + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const auto doe = static_cast<unsigned>(z - era * 146097);
     const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -41,16 +48,23 @@ CivilDate civilFromDate(double date) {
 }
 
 int dayOfWeek(double date) {
+    if (!isCalendarDate(date)) return 0;
     // Serial 0 was a Saturday.
     const auto day = static_cast<std::int64_t>(std::floor(date));
     return static_cast<int>(((day % 7) + 7 + 6) % 7) + 1;
 }
 
 std::int64_t roundHalfEven(double value) {
+    // 2^63 is the first double past the 64-bit integers; -2^63 is still one of them.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (std::isnan(value)) return 0;
+    if (value >= kLimit) return std::numeric_limits<std::int64_t>::max();
+    if (value < -kLimit) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
 std::string formatShortDate(double date) {
+    if (!isCalendarDate(date)) return "??.??.????";
     const CivilDate c = civilFromDate(date);
     char text[32];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d", c.day, c.month, c.year);
@@ -58,6 +72,7 @@ std::string formatShortDate(double date) {
 }
 
 std::string formatShortDate2(double date) {
+    if (!isCalendarDate(date)) return "??.??.??";
     const CivilDate c = civilFromDate(date);
     char text[32];
     std::snprintf(text, sizeof text, "%02d.%02d.%02d", c.day, c.month,

@@ -13,22 +13,31 @@ struct CivilDate {
     int day;    // 1..31
 };
 
+// The calendar the program knows runs from 01.01.0001 to 31.12.9999. A serial outside it
+// (NaN, an infinity, the date of a damaged record) is no day: it has no calendar date and no
+// weekday, and every conversion below still gives a defined result for it.
+inline constexpr double kFirstCalendarSerial = -693593.0;  // 01.01.0001
+inline constexpr double kEndCalendarSerial = 2958466.0;    // 01.01.10000, just past the end
+
+bool isCalendarDate(double date);
+
 // Day serial of a calendar date (proleptic Gregorian calendar).
 double dateFromCivil(int year, int month, int day);
 
-// Calendar date of the whole day that a serial falls on.
+// Calendar date of the whole day that a serial falls on; {0, 0, 0} for no calendar date.
 CivilDate civilFromDate(double date);
 
-// 1 = Sunday .. 7 = Saturday.
+// 1 = Sunday .. 7 = Saturday; 0 for no calendar date.
 int dayOfWeek(double date);
 
-// Nearest integer, halves to the even neighbour (137.5 -> 138, 136.5 -> 136).
+// Nearest integer, halves to the even neighbour (137.5 -> 138, 136.5 -> 136). Values beyond
+// the 64-bit integers give the nearest bound, NaN gives 0.
 std::int64_t roundHalfEven(double value);
 
-// "dd.mm.yyyy", the German short date.
+// "dd.mm.yyyy", the German short date; "??.??.????" for no calendar date.
 std::string formatShortDate(double date);
 
-// "dd.mm.yy".
+// "dd.mm.yy"; "??.??.??" for no calendar date.
 std::string formatShortDate2(double date);
 
 // German weekday names and their two-letter abbreviations, index 1 = Sunday.

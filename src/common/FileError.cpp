@@ -22,9 +22,15 @@ FileError FileError::fromErrno(int errnoValue) {
         case ENOSPC:
         case EDQUOT:
             return FileError(101, "Zu wenig Speicherplatz");
+        case EFBIG:
+            return FileError(101, "Die Datei ist zu groß");
         default:
             return FileError(errnoValue, "E/A-Fehler " + std::to_string(errnoValue));
     }
+}
+
+FileError FileError::notRegularFile(const std::string& path) {
+    return FileError(5, "'" + path + "' ist keine gewöhnliche Datei");
 }
 
 }  // namespace varo

@@ -15,6 +15,9 @@ class FileError : public std::runtime_error {
     // "E/A-Fehler <code>" for the rest.
     static FileError fromErrno(int errnoValue);
 
+    // A folder, FIFO or device where the program expects a file of its own.
+    static FileError notRegularFile(const std::string& path);
+
     int code() const { return code_; }
 
   private:

@@ -5,8 +5,10 @@
 namespace varo {
 
 std::string drawLine(double date, const CurrentDraw& draw, bool threeBlanks) {
-    std::string line = std::string(weekdayAbbreviation(dayOfWeek(date))) + " " +
-                       formatShortDate2(date) + (threeBlanks ? "   " : "  ");
+    // A date that is no calendar day keeps the line's columns with question marks.
+    const char* weekday = isCalendarDate(date) ? weekdayAbbreviation(dayOfWeek(date)) : "??";
+    std::string line =
+        std::string(weekday) + " " + formatShortDate2(date) + (threeBlanks ? "   " : "  ");
     for (std::size_t i = 1; i <= 6; ++i)
         line += "  " + std::to_string(draw.Zahl[i]);
     line += " Z:" + std::to_string(draw.Zahl[7]);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SafeFile.h"
 #include "history/DrawRecord.h"
 
 namespace varo {
@@ -16,8 +17,9 @@ inline constexpr const char* kZahlenFile = "varo.dat";
 //
 // Rewrites (insertOrReplace, removeDate) go to a temporary file in the same folder that is
 // flushed to disk and then replaces the history with one rename, so a failure at any point
-// leaves the previous history in place. Before a draw is deleted or the history is thrown
-// away, the previous file is kept as "<history>.bak".
+// leaves the previous history in place. A rewrite keeps the history's permissions, and a
+// history that is a link stays one, with its target rewritten. Before a draw is deleted or the
+// history is thrown away, the previous file is kept as "<history>.bak".
 class DrawHistoryFile {
   public:
     // Larger files are refused before anything is read: 64 MiB hold four million draws,
@@ -41,8 +43,13 @@ class DrawHistoryFile {
     // The last whole record; an all-zero record (date 0) for an empty file.
     DrawRecord lastRecord() const;
 
-    // Writes one record after the last whole record.
-    void append(const DrawRecord& record);
+    // Writes one record after the last whole record. On failure the file is left as it was;
+    // a history that holds kMaxFileBytes takes no more records. Durability::Defer leaves the
+    // flush to disk to sync(), for a run of many appends.
+    void append(const DrawRecord& record, Durability durability = Durability::Flush);
+
+    // Flushes the history to disk.
+    void sync() const;
 
     // Inserts the record before the first record whose date is equal to or later than its
     // date, dropping every record with exactly its date. When no record is that late the

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace varo {
 namespace {
 
@@ -44,6 +48,64 @@ TEST(DateSerialTest, RoundsHalvesToEven) {
     const std::pair<double, std::int64_t> cases[] = {
         {137.5, 138}, {136.5, 136}, {0.5, 0},    {1.5, 2},
         {-0.5, 0},    {-1.5, -2},   {2.4999, 2}, {2.5001, 3},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(roundHalfEven(value), expected) << value;
+}
+
+// Serials read from a damaged record may be no day at all: they have no calendar date and
+// no weekday, and rounding them saturates instead of overflowing.
+TEST(DateSerialTest, SerialsOutsideTheCalendarHaveNoDate) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double cases[] = {std::nan(""),
+                            -std::nan(""),
+                            kInf,
+                            -kInf,
+                            9223372036854774784.0,  // 2^63 - 1024
+                            -9223372036854775808.0,
+                            1e300,
+                            -1e300,
+                            -693594.0,   // 31.12.0000
+                            2958466.0};  // 01.01.10000
+    for (double serial : cases) {
+        SCOPED_TRACE(serial);
+        EXPECT_FALSE(isCalendarDate(serial));
+        EXPECT_EQ(dayOfWeek(serial), 0);
+        const CivilDate civil = civilFromDate(serial);
+        EXPECT_EQ(civil.year, 0);
+        EXPECT_EQ(civil.month, 0);
+        EXPECT_EQ(civil.day, 0);
+        EXPECT_EQ(formatShortDate(serial), "??.??.????");
+        EXPECT_EQ(formatShortDate2(serial), "??.??.??");
+    }
+}
+
+TEST(DateSerialTest, TheCalendarRunsFromYear1ToYear9999) {
+    const DateCase cases[] = {
+        {-693593, 1, 1, 1, 2, "01.01.0001"},
+        {2958465.99, 9999, 12, 31, 6, "31.12.9999"},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(isCalendarDate(c.serial));
+        EXPECT_EQ(std::floor(c.serial), dateFromCivil(c.year, c.month, c.day));
+        EXPECT_EQ(dayOfWeek(c.serial), c.weekday);
+        EXPECT_EQ(formatShortDate(c.serial), c.text);
+    }
+}
+
+TEST(DateSerialTest, RoundingSaturatesOutsideTheIntegers) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    const std::pair<double, std::int64_t> cases[] = {
+        {std::nan(""), 0},
+        {std::numeric_limits<double>::infinity(), kMax},
+        {-std::numeric_limits<double>::infinity(), kMin},
+        {9223372036854775808.0, kMax},  // 2^63
+        {1e300, kMax},
+        {-1e300, kMin},
+        {-9223372036854775808.0, kMin},  // -2^63 is still an integer
+        {9223372036854774784.0, 9223372036854774784},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(roundHalfEven(value), expected) << value;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <set>
+
 #include "common/DateSerial.h"
 #include "support/HistoryFixture.h"
 
@@ -79,6 +84,82 @@ TEST(DrawNavigationTest, StepsThatWouldGoRoundForEverEnd) {
     EXPECT_EQ(step->index, 1u);
     EXPECT_EQ(stepForward(drawsOn({kSunday + 3}), 0, wednesday)->index, 0u);
     EXPECT_EQ(stepBack(drawsOn({kSunday + 3}), 0, wednesday)->index, 0u);
+}
+
+// The steps as the window's arrows define them, position by position, remembering every
+// position passed, with no shortcut: the reference the navigation must agree with.
+StepResult referenceStep(std::size_t count, std::int64_t position, bool forward,
+                         const std::vector<bool>& excludedAt) {
+    const auto last = static_cast<std::int64_t>(count) - 1;
+    std::set<std::int64_t> seen;
+    while (true) {
+        if (forward) {
+            position = std::min(position + 1, last);
+            if (position < 0) position = last;
+        } else {
+            position = std::max<std::int64_t>(position - 1, 0);
+        }
+        const auto index = static_cast<std::size_t>(std::min(position, last));
+        const bool repeated = !seen.insert(position).second;
+        if (!excludedAt[index] || repeated) return {index, static_cast<std::int32_t>(position)};
+        if (forward && position == last) position -= 2;
+        if (!forward && position < 1) ++position;
+    }
+}
+
+TEST(DrawNavigationTest, StepsAgreeWithTheArrowsOnEverySmallHistory) {
+    // Every pattern of Sunday and Wednesday draws up to five records, from every position
+    // around them.
+    for (std::size_t count = 1; count <= 5; ++count) {
+        for (unsigned pattern = 0; pattern < (1u << count); ++pattern) {
+            std::vector<DrawRecord> records;
+            std::vector<bool> excludedAt;
+            for (std::size_t i = 0; i < count; ++i) {
+                const bool isWednesday = (pattern >> i & 1) != 0;
+                records.push_back(
+                    test::draw(kSunday + 7.0 * static_cast<double>(i) + (isWednesday ? 3 : 0),
+                               {1, 2, 3, 4, 5, 6, 7, 0}));
+                excludedAt.push_back(isWednesday);
+            }
+            for (std::int32_t position = -3; position <= 9; ++position) {
+                SCOPED_TRACE(testing::Message() << count << " records, pattern " << pattern
+                                                << ", position " << position);
+                for (bool forward : {false, true}) {
+                    const auto step = forward ? stepForward(records, position, wednesday)
+                                              : stepBack(records, position, wednesday);
+                    const StepResult expected = referenceStep(count, position, forward, excludedAt);
+                    ASSERT_TRUE(step.has_value());
+                    EXPECT_EQ(step->index, expected.index) << (forward ? "forward" : "back");
+                    EXPECT_EQ(step->position, expected.position) << (forward ? "forward" : "back");
+                }
+            }
+        }
+    }
+}
+
+// A Position left over from a much longer history (the file shrank from outside) costs no
+// more work than the records there are.
+TEST(DrawNavigationTest, AStalePositionCostsOnlyTheRecordsThereAre) {
+    const auto records = drawsOn({kSunday + 3, kSunday + 10});  // both Wednesdays
+    int tests = 0;
+    const ExcludedDay counting = [&tests](double date) {
+        ++tests;
+        return wednesday(date);
+    };
+    const auto back = stepBack(records, 4194303, counting);
+    EXPECT_EQ(back->index, 0u);
+    EXPECT_EQ(back->position, 0);
+    EXPECT_LE(tests, 8);
+
+    tests = 0;
+    const auto extremes = {std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max()};
+    for (std::int32_t position : extremes) {
+        EXPECT_EQ(stepBack(records, position, counting)->index, 0u);
+        // Forward reads up to the last record, passes it backwards and stops on it again.
+        EXPECT_EQ(stepForward(records, position, counting)->index, 1u);
+    }
+    EXPECT_LE(tests, 32);
 }
 
 TEST(DrawNavigationTest, AnEmptyHistoryHasNoDrawToStepTo) {

@@ -1,11 +1,13 @@
 #include "history/DrawHistoryFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "common/FileError.h"
+#include "support/FifoGuard.h"
+#include "support/FileSizeLimit.h"
 #include "support/HistoryFixture.h"
 #include "support/TempDir.h"
 
@@ -192,6 +196,14 @@ TEST_F(DrawHistoryFileTest, RemoveDateDropsExactlyThatDateAndKeepsABackup) {
     }
 }
 
+// A damaged record without a date can be deleted by the date it carries.
+TEST_F(DrawHistoryFileTest, RemoveDateTakesARecordWithoutADate) {
+    const double nan = std::nan("");
+    writeHistory(concat({kA, withDate(kB, nan), kC}));
+    file.removeDate(nan);
+    EXPECT_EQ(history(), concat({kA, kC}));
+}
+
 TEST_F(DrawHistoryFileTest, EighthByteSurvivesEveryRewrite) {
     writeHistory(concat({kA, kB, kC}));
     file.insertOrReplace(DrawRecord::fromBytes(withDate(kNew, 22936.0).data()));
@@ -320,6 +332,174 @@ TEST_F(DrawHistoryFileTest, RemoveFailsWhenTheBackupCannotBeReplaced) {
     blockWithFolder(file.backupPath());
     EXPECT_THROW(file.remove(), FileError);
     EXPECT_EQ(history(), kA);
+}
+
+// A FIFO, a folder or a device in place of the history: every procedure reports it at once
+// and leaves it alone, instead of waiting for a writer that never comes.
+TEST_F(DrawHistoryFileTest, AHistoryThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const DrawRecord b = DrawRecord::fromBytes(kB.data());
+    const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+        {"scan", [&] { file.scan(); }},
+        {"lastRecord", [&] { file.lastRecord(); }},
+        {"append", [&] { file.append(b); }},
+        {"insertOrReplace", [&] { file.insertOrReplace(b); }},
+        {"removeDate", [&] { file.removeDate(22940.0); }},
+        {"create", [&] { file.create(); }},
+    };
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> kinds = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"device behind a link", [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
+    };
+    const std::string expected = "'" + file.path() + "' ist keine gewöhnliche Datei";
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        make(file.path());
+        const auto made = fs::symlink_status(file.path()).type();
+        for (const auto& [name, operation] : operations) {
+            SCOPED_TRACE(name);
+            const std::string outcome =
+                test::runGuardedAgainstFifo(file.path(), [&]() -> std::string {
+                    try {
+                        operation();
+                        return "no error";
+                    } catch (const FileError& e) {
+                        return e.what();
+                    }
+                });
+            EXPECT_EQ(outcome, expected);
+            EXPECT_EQ(fs::symlink_status(file.path()).type(), made);
+            expectNoTemporaryFiles();
+            EXPECT_FALSE(fs::exists(file.backupPath()));
+        }
+        fs::remove(file.path());
+    }
+}
+
+// A disk that fills up in the middle of a record: the history is the old one byte for byte.
+TEST_F(DrawHistoryFileTest, AnAppendFailingMidwayLeavesTheOldHistory) {
+    const std::pair<const char*, Bytes> cases[] = {
+        {"two records", concat({kA, kB})},
+        {"two records and a stray byte", concat({kA, kB, Bytes{0xEE}})},
+        {"empty", {}},
+    };
+    for (const auto& [name, before] : cases) {
+        SCOPED_TRACE(name);
+        writeHistory(before);
+        {
+            // The record's first half fits, the second does not.
+            const auto offset = before.size() / DrawRecord::kSize * DrawRecord::kSize;
+            test::FileSizeLimit limit(offset + 8);
+            EXPECT_THROW(file.append(DrawRecord::fromBytes(kC.data())), FileError);
+        }
+        EXPECT_EQ(history(), before);
+    }
+}
+
+TEST_F(DrawHistoryFileTest, AppendNeverGrowsTheHistoryPastWhatIsRead) {
+    const auto makeSparse = [&](std::size_t size) {
+        const int fd = ::open(file.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+        ::close(fd);
+    };
+    const DrawRecord c = DrawRecord::fromBytes(kC.data());
+
+    makeSparse(DrawHistoryFile::kMaxFileBytes);
+    try {
+        file.append(c);
+        ADD_FAILURE() << "no FileError";
+    } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), "Die Ziehungsdatei ist voll, die Ziehung wurde nicht gespeichert");
+    }
+    EXPECT_EQ(fs::file_size(file.path()), DrawHistoryFile::kMaxFileBytes);
+
+    // The last record that fits, over a stray half record: the history is still read.
+    makeSparse(DrawHistoryFile::kMaxFileBytes - DrawRecord::kSize / 2);
+    file.append(c);
+    EXPECT_EQ(fs::file_size(file.path()), DrawHistoryFile::kMaxFileBytes);
+    EXPECT_EQ(file.lastRecord(), c);
+}
+
+// The disk fills up while the new history is written: the old one stays, byte for byte.
+TEST_F(DrawHistoryFileTest, ARewriteFailingMidwayLeavesTheOldHistory) {
+    const Bytes before = concat({kA, kB, kC, Bytes{0xEE}});
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"insertOrReplace", [&] { file.insertOrReplace(DrawRecord::fromBytes(kB.data())); }},
+        {"removeDate", [&] { file.removeDate(22940.0); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        writeHistory(before);
+        fs::remove(file.backupPath());
+        {
+            test::FileSizeLimit limit(20);
+            try {
+                operation();
+                ADD_FAILURE() << "no FileError";
+            } catch (const FileError& e) {
+                EXPECT_FALSE(std::string(e.what()).empty());
+            }
+        }
+        EXPECT_EQ(history(), before);
+        expectNoTemporaryFiles();
+    }
+}
+
+// A rewrite keeps what the user set on the history: its permissions, and a link to a history
+// kept elsewhere, whose target gets the new contents.
+TEST_F(DrawHistoryFileTest, ARewriteKeepsModeAndLink) {
+    const DrawRecord newB = DrawRecord::fromBytes(withDate(kNew, 22940.0).data());
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"insertOrReplace", [&] { file.insertOrReplace(newB); }},
+        {"removeDate", [&] { file.removeDate(22940.0); }},
+    };
+    const Bytes after[] = {concat({kA, withDate(kNew, 22940.0), kC}), concat({kA, kC})};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(operations[i].first);
+        for (const mode_t mode : {0600, 0640, 0444}) {
+            writeHistory(concat({kA, kB, kC}));
+            ASSERT_EQ(::chmod(file.path().c_str(), mode), 0);
+            operations[i].second();
+            EXPECT_EQ(history(), after[i]);
+            struct stat st {};
+            ASSERT_EQ(::stat(file.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode);
+            fs::remove(file.path());
+        }
+
+        // A relative link to a link to the real history in another folder.
+        test::TempDir elsewhere;
+        elsewhere.writeFile("real.dat", concat({kA, kB, kC}));
+        ASSERT_EQ(::chmod((elsewhere.path() + "real.dat").c_str(), 0600), 0);
+        fs::create_symlink(elsewhere.path() + "real.dat", dir.path() + "middle.lnk");
+        fs::create_symlink("middle.lnk", file.path());
+        operations[i].second();
+        EXPECT_TRUE(fs::is_symlink(file.path()));
+        EXPECT_TRUE(fs::is_symlink(dir.path() + "middle.lnk"));
+        EXPECT_EQ(elsewhere.readFile("real.dat"), after[i]);
+        EXPECT_EQ(history(), after[i]);
+        EXPECT_EQ(fs::status(elsewhere.path() + "real.dat").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        expectNoTemporaryFiles();
+        EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path()), fs::directory_iterator()),
+                  1);
+        fs::remove(file.path());
+        fs::remove(dir.path() + "middle.lnk");
+        fs::remove(file.backupPath());
+    }
+}
+
+// The weekly update appends many draws and flushes once at the end.
+TEST_F(DrawHistoryFileTest, DeferredAppendsReachTheFileAndSyncFlushesThem) {
+    writeHistory(kA);
+    file.append(DrawRecord::fromBytes(kB.data()), Durability::Defer);
+    file.append(DrawRecord::fromBytes(kC.data()), Durability::Defer);
+    file.sync();
+    EXPECT_EQ(history(), concat({kA, kB, kC}));
+
+    fs::remove(file.path());
+    EXPECT_THROW(file.sync(), FileError);
 }
 
 }  // namespace

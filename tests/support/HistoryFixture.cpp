@@ -36,4 +36,11 @@ std::vector<unsigned char> historyBytes(const std::vector<DrawRecord>& draws) {
     return bytes;
 }
 
+std::vector<unsigned char> hexBytes(const std::string& digits) {
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
 }  // namespace varo::test

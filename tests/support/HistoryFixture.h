@@ -19,4 +19,7 @@ std::vector<DrawRecord> weeklyDraws(int count, unsigned seed = 1);
 // The bytes of a history file holding these draws.
 std::vector<unsigned char> historyBytes(const std::vector<DrawRecord>& draws);
 
+// Bytes spelled as hexadecimal digits, two a byte: "000000000000f87f" is a NaN date.
+std::vector<unsigned char> hexBytes(const std::string& digits);
+
 }  // namespace varo::test

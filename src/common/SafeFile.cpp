@@ -1,0 +1,299 @@
+#include "common/SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "common/FileError.h"
+
+namespace varo {
+
+namespace {
+
+[[noreturn]] void throwErrno() {
+    throw FileError::fromErrno(errno);
+}
+
+// An open file descriptor. Writers close explicitly because close can report a deferred
+// write error; on the error paths the destructor closes quietly.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&&) = delete;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+
+    void close() {
+        if (fd_ < 0) return;
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0) throwErrno();
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+struct OpenFile {
+    Fd fd;
+    std::uint64_t size = 0;
+    mode_t mode = 0;
+};
+
+// Opens a regular file and nothing else. A folder, FIFO or device found by stat is refused
+// before it is opened (opening some devices has effects); O_NONBLOCK keeps an open that
+// races with a swap to a FIFO from blocking, and fstat then refuses what was opened.
+OpenFile openRegular(const std::string& path, int flags, mode_t mode = 0) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw FileError::notRegularFile(path);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // ENXIO: a FIFO without a reader, opened for writing.
+        if (errno == EISDIR || errno == ENXIO) throw FileError::notRegularFile(path);
+        throwErrno();
+    }
+    OpenFile file{Fd(fd)};
+    if (::fstat(fd, &st) != 0) throwErrno();
+    if (!S_ISREG(st.st_mode)) throw FileError::notRegularFile(path);
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) throwErrno();
+    file.size = st.st_size < 0 ? 0 : static_cast<std::uint64_t>(st.st_size);
+    file.mode = st.st_mode;
+    return file;
+}
+
+std::size_t readUpTo(int fd, std::uint64_t offset, unsigned char* buffer, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, buffer + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throwErrno();
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void writeAllAt(int fd, std::uint64_t offset, const unsigned char* data, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t put = ::pwrite(fd, data + done, n - done, static_cast<off_t>(offset + done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            throwErrno();
+        }
+        // A regular file never accepts nothing; stop rather than spin.
+        if (put == 0) throw FileError::fromErrno(EIO);
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path with every link at its end followed, so a replaced file's link survives; the
+// final target may not exist yet.
+std::string resolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno == ENOENT) return current;
+            throwErrno();
+        }
+        if (!S_ISLNK(st.st_mode)) return current;
+        if (hops == 40) throw FileError::fromErrno(ELOOP);
+        std::string target(256, '\0');
+        while (true) {
+            const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+            if (n < 0) throwErrno();
+            if (static_cast<std::size_t>(n) < target.size()) {
+                target.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        current = target.starts_with('/') ? target : folderOf(current) + target;
+    }
+}
+
+// Makes a rename or a new file in the folder durable.
+void syncFolder(const std::string& folder) {
+    int fd;
+    do {
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throwErrno();
+    Fd dir(fd);
+    // Some file systems cannot sync a folder and say so with EINVAL; nothing more to do there.
+    if (::fsync(dir.get()) != 0 && errno != EINVAL) throwErrno();
+    dir.close();
+}
+
+// A fresh temporary file. A stale regular one, left by a crash, goes first, so nothing is
+// written through another link to it; anything else there is someone else's.
+Fd createTemporary(const std::string& temp) {
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) throw FileError::notRegularFile(temp);
+        if (::unlink(temp.c_str()) != 0) throwErrno();
+    }
+    int fd;
+    do {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throwErrno();
+    return Fd(fd);
+}
+
+}  // namespace
+
+ReadableFile::ReadableFile(const std::string& path) {
+    OpenFile file = openRegular(path, O_RDONLY);
+    size_ = file.size;
+    fd_ = file.fd.release();
+}
+
+ReadableFile::~ReadableFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t ReadableFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) {
+    return readUpTo(fd_, offset, static_cast<unsigned char*>(buffer), n);
+}
+
+void ReadableFile::close() {
+    if (fd_ < 0) return;
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) throwErrno();
+}
+
+std::vector<unsigned char> readWholeFile(const std::string& path, std::uint64_t maxBytes,
+                                         const std::string& tooLargeMessage) {
+    ReadableFile file(path);
+    if (file.size() > maxBytes) throw FileError(EFBIG, tooLargeMessage);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(file.size()));
+    bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
+    file.close();
+    return bytes;
+}
+
+void replaceFile(const std::string& path, std::span<const unsigned char> contents,
+                 const std::string& temporaryName) {
+    const std::string target = resolveLinks(path);
+    const std::string folder = folderOf(target);
+    const std::string temp =
+        folder + (temporaryName.empty() ? nameOf(target) + "~" : temporaryName);
+
+    // The file as it is now: its permissions are kept; anything but a regular file is not
+    // replaced.
+    struct stat old {};
+    bool hadFile = false;
+    if (::stat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) throw FileError::notRegularFile(path);
+        hadFile = true;
+    } else if (errno != ENOENT) {
+        throwErrno();
+    }
+
+    Fd fd = createTemporary(temp);
+    try {
+        // Best effort: a file of someone else's keeps the new file's default permissions.
+        if (hadFile) (void)::fchmod(fd.get(), old.st_mode & 07777);
+        writeAllAt(fd.get(), 0, contents.data(), contents.size());
+        if (::fsync(fd.get()) != 0) throwErrno();
+        fd.close();
+        if (::rename(temp.c_str(), target.c_str()) != 0) throwErrno();
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    syncFolder(folder);
+}
+
+void replaceFile(const std::string& path, std::string_view contents,
+                 const std::string& temporaryName) {
+    replaceFile(path,
+                std::span<const unsigned char>(
+                    reinterpret_cast<const unsigned char*>(contents.data()), contents.size()),
+                temporaryName);
+}
+
+void appendToFile(const std::string& path, std::span<const unsigned char> bytes,
+                  const AppendOptions& options) {
+    OpenFile file = openRegular(path, O_RDWR);
+    const std::uint64_t recordSize = options.recordSize == 0 ? 1 : options.recordSize;
+    const std::uint64_t oldSize = file.size;
+    const std::uint64_t offset = oldSize - oldSize % recordSize;
+    if (bytes.size() > options.maxBytes || offset > options.maxBytes - bytes.size())
+        throw FileError(EFBIG, options.fullMessage);
+
+    // The bytes of a trailing incomplete record, which the append overwrites.
+    std::vector<unsigned char> tail(static_cast<std::size_t>(oldSize - offset));
+    tail.resize(readUpTo(file.fd.get(), offset, tail.data(), tail.size()));
+
+    try {
+        writeAllAt(file.fd.get(), offset, bytes.data(), bytes.size());
+        if (options.durability == Durability::Flush && ::fsync(file.fd.get()) != 0) throwErrno();
+        file.fd.close();
+    } catch (...) {
+        // Back to the old length and bytes; a failure here has nothing better to fall back on.
+        // A failing close has taken the descriptor along: open the file again.
+        Fd again(file.fd.isOpen() ? -1 : ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        const int fd = file.fd.isOpen() ? file.fd.get() : again.get();
+        if (fd >= 0 && ::ftruncate(fd, static_cast<off_t>(oldSize)) == 0) {
+            try {
+                writeAllAt(fd, offset, tail.data(), tail.size());
+            } catch (const FileError&) {
+            }
+            ::fsync(fd);
+        }
+        throw;
+    }
+}
+
+void syncFile(const std::string& path) {
+    OpenFile file = openRegular(path, O_RDONLY);
+    if (::fsync(file.fd.get()) != 0) throwErrno();
+    file.fd.close();
+}
+
+void createFileIfMissing(const std::string& path) {
+    OpenFile file = openRegular(path, O_RDWR | O_CREAT, 0666);
+    file.fd.close();
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        if (errno == ENOENT) return false;
+        throwErrno();
+    }
+    syncFolder(folderOf(to));
+    return true;
+}
+
+}  // namespace varo

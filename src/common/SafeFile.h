@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Access to the files the user owns (the history, settings, tip files, printouts, exports).
+// Every failure throws FileError with the German message the user sees; no function ever
+// waits on a FIFO or a device, and no failure leaves a file half written.
+namespace varo {
+
+// Whether a write is flushed to disk before the call returns, or left to a later syncFile.
+enum class Durability { Flush, Defer };
+
+// A regular file open for reading. Anything else at the path (a folder, a FIFO, a device,
+// also behind a link) is refused before it could block or be read.
+class ReadableFile {
+  public:
+    explicit ReadableFile(const std::string& path);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    // The size when the file was opened.
+    std::uint64_t size() const { return size_; }
+
+    // Reads up to n bytes from the offset; fewer only where the file ends (it may have
+    // shrunk since it was opened).
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t n);
+
+    // Closes the file; later calls do nothing. The destructor closes quietly.
+    void close();
+
+  private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+// The whole file, refused before reading when it is larger than maxBytes:
+// FileError(EFBIG, tooLargeMessage).
+std::vector<unsigned char> readWholeFile(
+    const std::string& path, std::uint64_t maxBytes,
+    const std::string& tooLargeMessage = "Die Datei ist zu groß");
+
+// Replaces the file with the contents so that it is at every moment the old or the new
+// file, also across a crash or a full disk: the contents go to a temporary file beside it,
+// are flushed, and one rename puts them in place; then the folder is flushed. A link is
+// followed, so the link stays and its target gets the contents; the temporary file lies
+// beside that target. The file keeps its permission bits; a new one gets 0666 less the
+// umask. temporaryName is a bare file name ("Zahlen.da~"); empty means the file's own name
+// followed by "~". A stale temporary file is overwritten; anything but a regular file there
+// is refused and left alone. On failure the temporary file is removed and the file is
+// untouched.
+void replaceFile(const std::string& path, std::span<const unsigned char> contents,
+                 const std::string& temporaryName = {});
+void replaceFile(const std::string& path, std::string_view contents,
+                 const std::string& temporaryName = {});
+
+struct AppendOptions {
+    // The bytes go right after the last whole record of this size; a trailing incomplete
+    // record is overwritten. 1 appends after the last byte.
+    std::size_t recordSize = 1;
+    // The file never grows beyond this: FileError(EFBIG, fullMessage) and nothing written.
+    std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max();
+    std::string fullMessage = "Die Datei ist voll";
+    Durability durability = Durability::Flush;
+};
+
+// Appends to an existing regular file. On any failure (a full disk in the middle of the
+// bytes, a failing flush) the file is put back to its old length and bytes, so it is byte
+// for byte the old file or the new one.
+void appendToFile(const std::string& path, std::span<const unsigned char> bytes,
+                  const AppendOptions& options = {});
+
+// Flushes a regular file's contents to disk (after appends with Durability::Defer).
+void syncFile(const std::string& path);
+
+// Opens an existing regular file for reading and writing to prove it usable, or creates it
+// empty.
+void createFileIfMissing(const std::string& path);
+
+// Renames a file within its folder and flushes the folder; false when there is nothing to
+// rename.
+bool renameFile(const std::string& from, const std::string& to);
+
+}  // namespace varo

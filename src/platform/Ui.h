@@ -29,6 +29,10 @@ class Ui {
 
     // Scales the pages and everything on them (positions, sizes, fonts) by the ratio.
     virtual void scalePages(double ratio) = 0;
+
+    // Handles the window's pending events (clicks, typing, painting) and returns. Other
+    // handlers may run inside it.
+    virtual void processEvents() {}
 };
 
 // Shows the busy cursor for the lifetime of the object, also when an error leaves early.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class FakeUi : public Ui {
         if (busy) ++busyCount;
     }
     void scalePages(double ratio) override { scaleRatios.push_back(ratio); }
+    void processEvents() override {
+        ++processedEvents;
+        if (onProcessEvents) onProcessEvents();
+    }
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;  // "caption: text" of every Yes/No question
@@ -48,6 +53,9 @@ class FakeUi : public Ui {
     int repaints = 0;
     int busyDepth = 0;
     int busyCount = 0;
+    // Stands for what the user does while an operation lets events through.
+    std::function<void()> onProcessEvents;
+    int processedEvents = 0;
 };
 
 class FakeShell : public Shell {
@@ -68,6 +76,7 @@ class FixedClock : public Clock {
     double today() override { return todayValue_; }
     std::uint32_t tickCount() override { return ticks; }
     std::int64_t performanceCounter() override { return counter; }
+    void setToday(double value) { todayValue_ = value; }
 
     std::uint32_t ticks = 0;
     std::int64_t counter = 0;

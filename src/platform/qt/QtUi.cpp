@@ -51,4 +51,8 @@ void QtUi::scalePages(double ratio) {
     if (scaler_) scaler_(ratio);
 }
 
+void QtUi::processEvents() {
+    QApplication::processEvents();
+}
+
 }  // namespace varo

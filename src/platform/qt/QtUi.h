@@ -26,6 +26,7 @@ class QtUi : public Ui {
     void repaint() override;
     void setBusyCursor(bool busy) override;
     void scalePages(double ratio) override;
+    void processEvents() override;
 
   private:
     QWidget* window_ = nullptr;

@@ -5,6 +5,7 @@
 #include "gui/Application.h"
 #include "gui/MainWindow.h"
 #include "platform/SystemClock.h"
+#include "platform/curl/CurlHttpClient.h"
 #include "platform/qt/DesktopShell.h"
 #include "platform/qt/QtSound.h"
 #include "platform/qt/QtUi.h"
@@ -19,6 +20,9 @@ int main(int argc, char* argv[]) {
     varo::QtSound sound;
     varo::TForm1 form(
         {ui, shell, clock, sound, QCoreApplication::applicationDirPath().toStdString()});
+
+    varo::CurlHttpClient http;
+    form.setHttpClient(&http);
 
     varo::MainWindow window(form);
     varo::attachUi(ui, window);

@@ -68,13 +68,9 @@ void TForm1::FormCreate(int outerHeight) {
     // nothing may keep the window from opening.
     try {
         SpeedButton2Click();
-        runStartupUpdate();
+        AustiaBitBtn1();
     } catch (const std::exception&) {
     }
-}
-
-void TForm1::runStartupUpdate() {
-    // The weekly update (AustiaBitBtn1) is called from here once it is part of the form.
 }
 
 void TForm1::FormClose() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "generator/RandomSource.h"
 #include "history/DrawHistoryFile.h"
 #include "platform/Clock.h"
+#include "platform/HttpClient.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/Ui.h"
@@ -95,6 +97,19 @@ class TForm1 {
     bool Secheroderfuenfer(std::int32_t Tipp1, std::int32_t tipp2, std::int32_t tipp3,
                            std::int32_t tipp4, std::int32_t tipp5, std::int32_t tipp6);
 
+    // Weekly update from the results server (TForm1Update.cpp).
+    void AustiaBitBtn1();      // BitBtn1 "Datenbank aktualisieren" and SpeedButton10
+    void SpeedButton8Click();  // "Stoppt das Einlesen": the update ends before its next week
+    // Throws the file error that refuses a rewrite of the history while the update runs:
+    // the update goes on appending to the file, and a replaced file would lose its draws.
+    void refuseWhileUpdating() const;
+    void setHttpClient(HttpClient* client) { http_ = client; }
+    bool BitBtn1Enabled = true;
+    bool SpeedButton10Enabled = true;
+    bool SpeedButton8Visible = false;  // the stop button; the update runs while it is shown
+    // The wait before a week whose reply could not be read is asked for again.
+    std::chrono::milliseconds updateRepeatPause{1000};
+
     // --- fields of the main window --------------------------------------------------
     std::string SoundName;
     std::int32_t LaufMax = 0;
@@ -155,8 +170,6 @@ class TForm1 {
     void applySettingDefaults();
     void loadSettings();
     void storeSettings();
-    // The automatic weekly update that ends the start-up.
-    void runStartupUpdate();
 
     // Steps the statistics share (TForm1Statistics.cpp).
     std::vector<DrawRecord> beginHistoryStatistic();
@@ -191,6 +204,13 @@ class TForm1 {
 
     FormServices services_;
     std::function<void(FormPart)> listener_;
+
+    // Weekly update.
+    bool updateWeeks();  // false when a failure ended the update early
+    void pauseBeforeRepeat();
+    void syncAppendedWeeks(const DrawHistoryFile& file);
+    bool updating_ = false;
+    HttpClient* http_ = nullptr;
 };
 
 // The design values of the window.

@@ -32,6 +32,10 @@ class Ui {
 
     // Gives the main window this outer size in pixels, frame included.
     virtual void resizeWindow(int outerWidth, int outerHeight) = 0;
+
+    // Handles the window's pending events (clicks, typing, painting) and returns. Other
+    // handlers may run inside it.
+    virtual void processEvents() {}
 };
 
 // Shows the busy cursor for the lifetime of the object, also when an error leaves early.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,10 @@ class FakeUi : public Ui {
     void resizeWindow(int outerWidth, int outerHeight) override {
         windowSizes.push_back({outerWidth, outerHeight});
     }
+    void processEvents() override {
+        ++processedEvents;
+        if (onProcessEvents) onProcessEvents();
+    }
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;  // "caption: text" of every Yes/No question
@@ -53,6 +58,9 @@ class FakeUi : public Ui {
     int repaints = 0;
     int busyDepth = 0;
     int busyCount = 0;
+    // Stands for what the user does while an operation lets events through.
+    std::function<void()> onProcessEvents;
+    int processedEvents = 0;
 };
 
 class FakeShell : public Shell {
@@ -73,6 +81,7 @@ class FixedClock : public Clock {
     double today() override { return todayValue_; }
     std::uint32_t tickCount() override { return ticks; }
     std::int64_t performanceCounter() override { return counter; }
+    void setToday(double value) { todayValue_ = value; }
 
     std::uint32_t ticks = 0;
     std::int64_t counter = 0;

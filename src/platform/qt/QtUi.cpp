@@ -55,4 +55,8 @@ void QtUi::resizeWindow(int outerWidth, int outerHeight) {
     if (resizer_) resizer_(outerWidth, outerHeight);
 }
 
+void QtUi::processEvents() {
+    QApplication::processEvents();
+}
+
 }  // namespace varo

@@ -29,6 +29,7 @@ class QtUi : public Ui {
     void setBusyCursor(bool busy) override;
     void scalePages(double ratio) override;
     void resizeWindow(int outerWidth, int outerHeight) override;
+    void processEvents() override;
 
   private:
     QWidget* window_ = nullptr;

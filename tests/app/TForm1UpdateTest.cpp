@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "app/TForm1.h"
+#include "common/DateSerial.h"
+#include "common/FileError.h"
+#include "evaluation/DrawLine.h"
+#include "platform/curl/CurlHttpClient.h"
+#include "retrieval/LoopbackServer.h"
+#include "retrieval/ResultsRequest.h"
+#include "server/ResultsServer.h"
+#include "support/FakePlatform.h"
+#include "support/HistoryFixture.h"
+#include "support/TempDir.h"
+
+namespace varo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::draw;
+
+const double k30Oct2022 = dateFromCivil(2022, 10, 30);  // a Sunday
+const double k06Nov2022 = dateFromCivil(2022, 11, 6);
+const double k13Nov2022 = dateFromCivil(2022, 11, 13);
+const double k20Nov2022 = dateFromCivil(2022, 11, 20);
+
+struct Scripted {
+    int status = 500;
+    std::string body;
+};
+
+// A form on fake dialogs and a fixed clock whose update talks through the real libcurl
+// client to a scripted server on a loopback port.
+class TForm1UpdateTest : public ::testing::Test {
+  protected:
+    TForm1UpdateTest() {
+        form.FormCreate(466);
+        ui.messages.clear();
+        form.setHttpClient(&client);
+        form.updateRepeatPause = 1ms;
+        ui.onProcessEvents = [this] { panelsAtEvents.push_back(form.statusPanels[0]); };
+    }
+
+    void writeHistory(const std::vector<DrawRecord>& draws) {
+        folder.writeFile("varo.dat", test::historyBytes(draws));
+    }
+    std::vector<DrawRecord> storedDraws() const { return DrawHistoryFile(folder.path()).scan(); }
+    void answer(const std::string& datum, int status, const std::string& body = "") {
+        const std::lock_guard<std::mutex> lock(mutex);
+        script[datum] = {status, body};
+    }
+    // The form's state once the update has ended, whatever way.
+    void expectIdle() {
+        EXPECT_TRUE(form.BitBtn1Enabled);
+        EXPECT_TRUE(form.SpeedButton10Enabled);
+        EXPECT_FALSE(form.SpeedButton8Visible);
+        EXPECT_EQ(ui.busyDepth, 0);
+        EXPECT_NO_THROW(form.refuseWhileUpdating());
+    }
+
+    test::TempDir folder;
+    test::FakeUi ui;
+    test::FakeShell shell;
+    test::FixedClock clock{dateFromCivil(2022, 11, 21)};
+    test::FakeSound sound;
+    TForm1 form{{ui, shell, clock, sound, folder.path()}};
+
+    std::mutex mutex;
+    std::map<std::string, Scripted> script;  // by Datum; anything else is answered 500
+    std::vector<std::string> proxyVia;       // the Via header of every request
+    test::LoopbackServer server{[this](httplib::Server& s) {
+        s.Get("/zahlen/lotto_neu.asp", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            proxyVia.push_back(req.get_header_value("Via"));
+            const auto it = script.find(req.get_param_value("Datum"));
+            const Scripted reply = it == script.end() ? Scripted{} : it->second;
+            res.status = reply.status;
+            res.set_content(reply.body, "text/plain");
+        });
+    }};
+    CurlHttpClient curl;
+    test::RoutingClient client{curl, kResultsServer, server.base()};
+    std::vector<std::string> panelsAtEvents;  // status panel 0 whenever events are processed
+};
+
+TEST_F(TForm1UpdateTest, TheRetryWithTheWeekItselfStoresTheDrawUnderTheWeek) {
+    clock.setToday(dateFromCivil(2022, 11, 14));
+    writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 10})});
+    answer("20221105", 500);
+    answer("20221106", 200, "x,4,11,19,26,38,42,7;");
+    answer("20221112", 200, "13.11.2022,45,1,9,2,33,8,17;\r\n");
+
+    form.AustiaBitBtn1();
+
+    EXPECT_EQ(client.dates(), (std::vector<std::string>{"20221105", "20221106", "20221112"}));
+    EXPECT_EQ(client.urls[0],
+              "http://localhost:8045/zahlen/lotto_neu.asp?Programm=Varo&Datum=20221105");
+    // The numbers in the order received; the eighth byte carried over from the last record.
+    EXPECT_EQ(storedDraws(), (std::vector<DrawRecord>{
+                                 draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 10}),
+                                 draw(k06Nov2022, {4, 11, 19, 26, 38, 42, 7, 10}),
+                                 draw(k13Nov2022, {45, 1, 9, 2, 33, 8, 17, 10}),
+                             }));
+    EXPECT_EQ(form.statusPanels[0], "Received 30 bytes");
+    EXPECT_EQ(form.statusPanels[1], "Keine Gewähr für die Richtigkeit der Zahlen!");
+    // The latest draw is selected and checked; the check date lies on it.
+    EXPECT_EQ(form.Label35, "So 13.11.22    45  1  9  2  33  8 Z:17");
+    EXPECT_EQ(form.Label29, form.Label35);
+    EXPECT_EQ(form.Label13, "Quersumme: 98");
+    EXPECT_EQ(form.current.Datum1, k13Nov2022);
+    EXPECT_EQ(form.DateTimePicker1.date, k13Nov2022);
+    EXPECT_EQ(form.Memo1, "13.11.2022,45,1,9,2,33,8,17;\r\n");
+    EXPECT_EQ(client.disconnects, 1);
+    expectIdle();
+}
+
+TEST_F(TForm1UpdateTest, AWeekWithoutADrawIsSkippedWithItsText) {
+    struct Case {
+        int status;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{500, "06.11.2022 noch nicht da!"}, Case{404, "Failed : 404 Not Found"},
+          Case{503, "Failed : 503 Service Unavailable"}}) {
+        SCOPED_TRACE(c.status);
+        writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+        client.urls.clear();
+        panelsAtEvents.clear();
+        answer("20221105", c.status);
+        answer("20221106", c.status);
+        answer("20221119", 200, "x,1,2,3,4,5,6,7;");
+
+        form.AustiaBitBtn1();
+
+        // The week after the failed week is never asked for: W + 14.
+        EXPECT_EQ(client.dates(), (std::vector<std::string>{"20221105", "20221106", "20221119"}));
+        ASSERT_GE(panelsAtEvents.size(), 2u);
+        EXPECT_EQ(panelsAtEvents[1], c.text);
+        EXPECT_EQ(storedDraws().back(), draw(k20Nov2022, {1, 2, 3, 4, 5, 6, 7, 0}));
+        expectIdle();
+    }
+}
+
+TEST_F(TForm1UpdateTest, TheNewestWeekNotYetThereEndsTheUpdate) {
+    clock.setToday(dateFromCivil(2022, 11, 14));
+    writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+    answer("20221105", 200, "x,1,2,3,4,5,6,7;");
+
+    form.AustiaBitBtn1();
+
+    EXPECT_EQ(client.dates(), (std::vector<std::string>{"20221105", "20221112", "20221113"}));
+    EXPECT_EQ(form.statusPanels[0], "13.11.2022 noch nicht da!");
+    EXPECT_EQ(storedDraws().size(), 2u);
+    EXPECT_EQ(form.current.Datum1, k06Nov2022);
+}
+
+TEST_F(TForm1UpdateTest, AReplyThatCannotBeReadAsksForTheSameWeekAgainUntilStopped) {
+    for (const char* body :
+         {"x,4,11,19,26,38,42,7", "x,4,11,19,26,38,46,7;", "x,4,11,a,26,38,42,7;",
+          "x,0,11,19,26,38,42,7;", "x,4,11,19,26,38,42,300;"}) {
+        SCOPED_TRACE(body);
+        writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+        client.urls.clear();
+        answer("20221105", 200, body);
+        form.updateRepeatPause = 20ms;
+        client.beforeRequest = [this] {
+            if (client.urls.size() == 3) form.SpeedButton8Click();
+        };
+        const auto start = std::chrono::steady_clock::now();
+
+        form.AustiaBitBtn1();
+
+        EXPECT_EQ(client.dates(), (std::vector<std::string>{"20221105", "20221105", "20221105"}));
+        // Not hammered: a pause before each repetition.
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms);
+        EXPECT_EQ(storedDraws().size(), 1u);
+        expectIdle();
+    }
+}
+
+TEST_F(TForm1UpdateTest, TheStopButtonEndsTheWaitBeforeARepetition) {
+    writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+    answer("20221105", 200, "x,4,11,19,26,38,42,7");
+    form.updateRepeatPause = 60s;
+    ui.onProcessEvents = [this] {
+        if (!client.urls.empty()) form.SpeedButton8Click();
+    };
+    const auto start = std::chrono::steady_clock::now();
+
+    form.AustiaBitBtn1();
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(client.urls.size(), 1u);
+    expectIdle();
+}
+
+TEST_F(TForm1UpdateTest, StoppingDuringARequestCompletesThatWeek) {
+    writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+    answer("20221105", 200, "x,4,11,19,26,38,42,7;");
+    answer("20221112", 200, "x,1,2,3,4,5,6,7;");
+    client.beforeRequest = [this] { form.SpeedButton8Click(); };
+
+    form.AustiaBitBtn1();
+
+    EXPECT_EQ(client.dates(), std::vector<std::string>{"20221105"});
+    EXPECT_EQ(storedDraws().back(), draw(k06Nov2022, {4, 11, 19, 26, 38, 42, 7, 0}));
+    EXPECT_EQ(form.current.Datum1, k06Nov2022);
+    expectIdle();
+}
+
+TEST_F(TForm1UpdateTest, ALastDrawWithinSixDaysMakesNoRequest) {
+    for (int daysAgo : {0, 1, 6}) {
+        SCOPED_TRACE(daysAgo);
+        const double last = dateFromCivil(2022, 11, 21) - daysAgo;
+        writeHistory({draw(k13Nov2022, {1, 2, 3, 4, 5, 6, 7, 0}),
+                      draw(last, {8, 9, 10, 11, 12, 13, 14, 0})});
+        form.Label35.clear();
+
+        form.AustiaBitBtn1();
+
+        EXPECT_TRUE(client.urls.empty());
+        // The last draw is still selected and shown.
+        EXPECT_EQ(form.current.Datum1, last);
+        EXPECT_EQ(form.Label35.substr(form.Label35.size() - 4), "Z:14");
+        expectIdle();
+    }
+}
+
+TEST_F(TForm1UpdateTest, AnEmptyHistoryAtTodayMakesNoRequestAndCreatesTheFile) {
+    ASSERT_FALSE(folder.exists("varo.dat"));
+    form.DateTimePicker1.date = clock.today();
+
+    form.AustiaBitBtn1();
+
+    EXPECT_TRUE(client.urls.empty());
+    ASSERT_TRUE(folder.exists("varo.dat"));
+    EXPECT_TRUE(folder.readFile("varo.dat").empty());
+    expectIdle();
+}
+
+TEST_F(TForm1UpdateTest, AProxyPortThatIsNoNumberEndsTheUpdateQuietly) {
+    writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+    form.ProxyPortEdit = "80a";
+    form.Label35 = "unchanged";
+
+    form.AustiaBitBtn1();
+
+    EXPECT_TRUE(client.urls.empty());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(form.Label35, "unchanged");
+    expectIdle();
+}
+
+TEST_F(TForm1UpdateTest, RewritesAndASecondUpdateAreRefusedWhileTheUpdateRuns) {
+    writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+    answer("20221105", 200, "x,4,11,19,26,38,42,7;");
+    int checks = 0;
+    ui.onProcessEvents = [this, &checks] {
+        ++checks;
+        EXPECT_FALSE(form.BitBtn1Enabled);
+        EXPECT_FALSE(form.SpeedButton10Enabled);
+        EXPECT_TRUE(form.SpeedButton8Visible);
+        try {
+            form.refuseWhileUpdating();
+            ADD_FAILURE() << "a rewrite was allowed during the update";
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Die Datenbank wird gerade aktualisiert. Bitte warten Sie, bis das "
+                      "Einlesen beendet ist, oder stoppen Sie es.");
+        }
+        const std::size_t before = client.urls.size();
+        form.AustiaBitBtn1();  // nested: does nothing
+        EXPECT_EQ(client.urls.size(), before);
+        EXPECT_TRUE(form.SpeedButton8Visible);
+    };
+
+    form.AustiaBitBtn1();
+
+    EXPECT_GE(checks, 2);
+    EXPECT_EQ(storedDraws().size(), 2u);
+    expectIdle();
+}
+
+TEST_F(TForm1UpdateTest, AFailedAppendEndsTheUpdateWithTheHistoryBeforeThatWeek) {
+    writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+    answer("20221105", 200, "x,4,11,19,26,38,42,7;");
+    answer("20221112", 200, "x,1,2,3,4,5,6,7;");
+    answer("20221119", 200, "x,8,9,10,11,12,13,14;");
+    const std::vector<unsigned char> before = folder.readFile("varo.dat");
+
+    // Room for one more record only; running as root does not lift this limit.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 2 * DrawRecord::kSize;
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    form.AustiaBitBtn1();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    std::vector<unsigned char> expected = before;
+    const std::vector<unsigned char> first =
+        test::historyBytes({draw(k06Nov2022, {4, 11, 19, 26, 38, 42, 7, 0})});
+    expected.insert(expected.end(), first.begin(), first.end());
+    EXPECT_EQ(folder.readFile("varo.dat"), expected);
+    // The update went no further than the week it could not store.
+    EXPECT_EQ(client.dates(), (std::vector<std::string>{"20221105", "20221112"}));
+    EXPECT_EQ(form.statusPanels[0], "Fehler beim Speichern");
+    EXPECT_NE(form.statusPanels[1].find("Die Ziehung vom 13.11.2022 wurde nicht gespeichert: "),
+              std::string::npos);
+    EXPECT_EQ(form.current.Datum1, k06Nov2022);
+    expectIdle();
+}
+
+// tinyproxy is looked for where Debian puts it.
+std::string tinyproxyBinary() {
+    for (const char* path : {"/usr/bin/tinyproxy", "/usr/sbin/tinyproxy"})
+        if (::access(path, X_OK) == 0) return path;
+    return "";
+}
+
+TEST_F(TForm1UpdateTest, TheRequestsGoThroughTheProxyOfTheOptions) {
+    const std::string binary = tinyproxyBinary();
+    if (binary.empty()) GTEST_SKIP() << "tinyproxy is not installed (scripts/install-deps.sh)";
+
+    const int port = test::unusedPort();
+    const std::string config = folder.path() + "tinyproxy.conf";
+    {
+        std::ofstream out(config);
+        out << "Port " << port << "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 10\n"
+            << "MaxClients 4\nLogLevel Critical\nDisableViaHeader No\n";
+        if (::geteuid() == 0) out << "User nobody\nGroup nogroup\n";
+    }
+    const pid_t proxy = ::fork();
+    ASSERT_GE(proxy, 0);
+    if (proxy == 0) {
+        ::execl(binary.c_str(), binary.c_str(), "-d", "-c", config.c_str(), nullptr);
+        ::_exit(127);
+    }
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaper{proxy};
+    // Wait until the proxy takes connections.
+    for (int i = 0; i < 200; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (up) break;
+        std::this_thread::sleep_for(10ms);
+    }
+
+    writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+    answer("20221105", 200, "x,4,11,19,26,38,42,7;");
+    answer("20221112", 200, "x,1,2,3,4,5,6,7;");
+    form.ProxyHostEdit = "127.0.0.1";
+    form.ProxyPortEdit = std::to_string(port);
+
+    form.AustiaBitBtn1();
+
+    EXPECT_EQ(storedDraws().size(), 3u);
+    const std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_FALSE(proxyVia.empty());
+    for (const std::string& via : proxyVia)
+        EXPECT_NE(via.find("tinyproxy"), std::string::npos) << via;
+}
+
+// The results server's own handling behind the real client: a rebuild from the first draw
+// date asks for about 3,300 weeks in a row.
+//
+TEST(TForm1UpdateSpeedTest, ARebuildFrom1962AgainstTheLocalServer) {
+    const double today = dateFromCivil(2026, 12, 10);
+    const test::TempDir folder;
+    test::FakeUi ui;
+    test::FakeShell shell;
+    test::FixedClock clock{today};
+    test::FakeSound sound;
+    TForm1 form{{ui, shell, clock, sound, folder.path()}};
+    form.FormCreate(466);
+
+    const server::DrawTable draws = server::DrawTable::sample();
+    test::LoopbackServer server{[&](httplib::Server& s) {
+        server::configureResultsServer(
+            s, draws, [today] { return today; }, [](const std::string&) {});
+    }};
+    CurlHttpClient curl;
+    test::RoutingClient client{curl, kResultsServer, server.base()};
+    form.setHttpClient(&client);
+    form.DateTimePicker1.date = dateFromCivil(1962, 10, 14);
+
+    const auto start = std::chrono::steady_clock::now();
+    form.AustiaBitBtn1();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const std::vector<DrawRecord> stored = DrawHistoryFile(folder.path()).scan();
+    const double lastSunday = dateFromCivil(2026, 12, 6);
+    const auto weeks = static_cast<std::size_t>((lastSunday - dateFromCivil(1962, 10, 21)) / 7 + 1);
+    std::printf("[ measured ] rebuild of %zu weeks: %.3f s, %zu requests\n", stored.size(), seconds,
+                client.urls.size());
+    ASSERT_EQ(stored.size(), weeks);
+    // The week after the last Sunday lies after today.
+    EXPECT_EQ(client.urls.size(), weeks);
+    const server::ServedDraw newest = server::sampleDraw(lastSunday);
+    EXPECT_EQ(stored.back().Datum, lastSunday);
+    EXPECT_EQ(stored.back().Zahlen, newest.numbers);
+    EXPECT_EQ(stored.back().Zusatzzahl, newest.bonus);
+    EXPECT_EQ(form.current.Datum1, lastSunday);
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(seconds, 2.0);
+#endif
+}
+
+}  // namespace
+}  // namespace varo

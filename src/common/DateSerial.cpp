@@ -1,5 +1,6 @@
 #include "common/DateSerial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +20,13 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 // 30.12.1899 counted from 01.01.1970.
 constexpr std::int64_t kSerialEpoch = -25569;
 
+// The whole day of a serial. A damaged date read from a file is kept within a billion days
+// either way (NaN counts as day 0), so converting it overflows nothing.
+std::int64_t wholeDay(double date) {
+    if (std::isnan(date)) return 0;
+    return static_cast<std::int64_t>(std::floor(std::clamp(date, -1e9, 1e9)));
+}
+
 }  // namespace
 
 double dateFromCivil(int year, int month, int day) {
@@ -28,7 +36,7 @@ double dateFromCivil(int year, int month, int day) {
 }
 
 CivilDate civilFromDate(double date) {
-    std::int64_t z = static_cast<std::int64_t>(std::floor(date)) + kSerialEpoch + 719468;
+    std::int64_t z = wholeDay(date) + kSerialEpoch + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const auto doe = static_cast<unsigned>(z - era * 146097);
     const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -42,7 +50,7 @@ CivilDate civilFromDate(double date) {
 
 int dayOfWeek(double date) {
     // Serial 0 was a Saturday.
-    const auto day = static_cast<std::int64_t>(std::floor(date));
+    const std::int64_t day = wholeDay(date);
     return static_cast<int>(((day % 7) + 7 + 6) % 7) + 1;
 }
 

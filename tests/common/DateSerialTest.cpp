@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace varo {
 namespace {
 
@@ -47,6 +49,19 @@ TEST(DateSerialTest, RoundsHalvesToEven) {
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(roundHalfEven(value), expected) << value;
+}
+
+TEST(DateSerialTest, DamagedDatesFromAFileConvertWithoutOverflow) {
+    const double damaged[] = {1e300, -1e300, std::nan(""), 1e18, -1e18};
+    for (const double date : damaged) {
+        SCOPED_TRACE(date);
+        const int weekday = dayOfWeek(date);
+        EXPECT_GE(weekday, 1);
+        EXPECT_LE(weekday, 7);
+        EXPECT_FALSE(formatShortDate(date).empty());
+        EXPECT_EQ(formatShortDate2(date).size(), 8u);
+    }
+    EXPECT_EQ(formatShortDate(std::nan("")), "30.12.1899");
 }
 
 TEST(DateSerialTest, GermanWeekdayNames) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/TForm3.h"
 #include "platform/Clock.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
@@ -38,6 +41,18 @@ class FakeUi : public Ui {
         if (busy) ++busyCount;
     }
     void scalePages(double ratio) override { scaleRatios.push_back(ratio); }
+    // An empty answer queue answers like Cancel.
+    std::optional<std::string> openFileName(const FileDialogSpec& spec) override {
+        openDialogs.push_back(spec);
+        return openAnswers.empty() ? std::nullopt : takeFront(openAnswers);
+    }
+    std::optional<std::string> saveFileName(const FileDialogSpec& spec) override {
+        saveDialogs.push_back(spec);
+        return saveAnswers.empty() ? std::nullopt : takeFront(saveAnswers);
+    }
+    // The script edits the dialog's fields as a user would and answers OK (true) or not;
+    // without a script the dialog is cancelled.
+    bool showDrawEntry(TForm3& dialog) override;
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;  // "caption: text" of every Yes/No question
@@ -45,10 +60,23 @@ class FakeUi : public Ui {
     std::deque<bool> yesNoAnswers;
     std::deque<std::string> textAnswers;
     std::vector<double> scaleRatios;
+    std::vector<FileDialogSpec> openDialogs;
+    std::vector<FileDialogSpec> saveDialogs;
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::function<bool(TForm3&)> drawEntryScript;
+    int drawEntries = 0;
     int repaints = 0;
     int busyDepth = 0;
     int busyCount = 0;
 };
+
+inline bool FakeUi::showDrawEntry(TForm3& dialog) {
+    ++drawEntries;
+    const bool ok = drawEntryScript && drawEntryScript(dialog);
+    dialog.modalResult = ok ? TForm3::ModalResult::Ok : TForm3::ModalResult::Abort;
+    return ok;
+}
 
 class FakeShell : public Shell {
   public:

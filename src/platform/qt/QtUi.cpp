@@ -51,4 +51,18 @@ void QtUi::scalePages(double ratio) {
     if (scaler_) scaler_(ratio);
 }
 
+// The file dialogs and the draw entry dialog are not shown yet: every request ends as if the
+// user had cancelled.
+std::optional<std::string> QtUi::openFileName(const FileDialogSpec&) {
+    return std::nullopt;
+}
+
+std::optional<std::string> QtUi::saveFileName(const FileDialogSpec&) {
+    return std::nullopt;
+}
+
+bool QtUi::showDrawEntry(TForm3&) {
+    return false;
+}
+
 }  // namespace varo

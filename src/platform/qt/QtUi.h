@@ -26,6 +26,9 @@ class QtUi : public Ui {
     void repaint() override;
     void setBusyCursor(bool busy) override;
     void scalePages(double ratio) override;
+    std::optional<std::string> openFileName(const FileDialogSpec& spec) override;
+    std::optional<std::string> saveFileName(const FileDialogSpec& spec) override;
+    bool showDrawEntry(TForm3& dialog) override;
 
   private:
     QWidget* window_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "common/FileError.h"
@@ -68,33 +69,35 @@ void writeAll(int fd, const std::string& bytes) {
     }
 }
 
-// The mode a new file gets: the previous file's, or what the user's umask leaves of rw-rw-rw-.
-mode_t modeFor(const std::string& target) {
+// The previous file's mode, which the new file takes over; nothing for a new file, which
+// gets what the user's umask leaves of rw-rw-rw-.
+std::optional<mode_t> previousMode(const std::string& target) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) throw FileError::fromErrno(EISDIR);
-        if (!S_ISREG(st.st_mode)) throw FileError::fromErrno(EINVAL);
-        return st.st_mode & 07777;
+    if (::stat(target.c_str(), &st) != 0) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) throw FileError::fromErrno(EISDIR);
+    if (!S_ISREG(st.st_mode)) throw FileError::fromErrno(EINVAL);
+    return st.st_mode & 07777;
+}
+
+// A new file beside the target that no one else uses.
+Fd createTemporary(const std::string& target, std::string& temp) {
+    for (unsigned attempt = 0;; ++attempt) {
+        temp = target + ".~" + std::to_string(::getpid()) + "." + std::to_string(attempt);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return Fd(fd);
+        if ((errno != EEXIST && errno != EINTR) || attempt >= 100) throwErrno();
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
 
 void writeFileWhole(const std::string& path, const std::string& bytes) {
     const std::string target = resolvedTarget(path);
-    const mode_t mode = modeFor(target);
-    std::string temp = target + ".XXXXXX";
-    int raw;
-    do {
-        raw = ::mkostemp(temp.data(), O_CLOEXEC);
-    } while (raw < 0 && errno == EINTR);
-    if (raw < 0) throwErrno();
-    Fd fd(raw);
+    const std::optional<mode_t> mode = previousMode(target);
+    std::string temp;
+    Fd fd = createTemporary(target, temp);
     try {
-        if (::fchmod(fd.get(), mode) != 0) throwErrno();
+        if (mode && ::fchmod(fd.get(), *mode) != 0) throwErrno();
         writeAll(fd.get(), bytes);
         if (::fsync(fd.get()) != 0) throwErrno();
         fd.close();

@@ -19,6 +19,11 @@ TEST(UserFileTest, WritesNewFilesAndReplacesOldOnesWhole) {
     test::TempDir folder;
     const std::string path = folder.path() + "a.txt";
     writeFileWhole(path, "long old text\r\n");
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);  // as any new file of the user
     writeFileWhole(path, "new\r\n");
     EXPECT_EQ(readAll(path), "new\r\n");
     writeFileWhole(path, "");

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/TForm3.h"
+
 namespace varo {
 
 void QtUi::showMessage(const std::string& text) {
@@ -61,7 +63,8 @@ std::optional<std::string> QtUi::saveFileName(const FileDialogSpec&) {
     return std::nullopt;
 }
 
-bool QtUi::showDrawEntry(TForm3&) {
+bool QtUi::showDrawEntry(TForm3& dialog) {
+    dialog.modalResult = TForm3::ModalResult::Cancel;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Clock.h"
@@ -22,6 +23,9 @@ class NullUi : public Ui {
     void setBusyCursor(bool) override {}
     void scalePages(double) override {}
     void resizeWindow(int, int) override {}
+    std::optional<std::string> openFileName(const FileDialogSpec&) override { return std::nullopt; }
+    std::optional<std::string> saveFileName(const FileDialogSpec&) override { return std::nullopt; }
+    bool showDrawEntry(TForm3&) override { return false; }
 };
 
 class NullShell : public Shell {

@@ -211,6 +211,25 @@ class TForm1 {
     void syncAppendedWeeks(const DrawHistoryFile& file);
     bool updating_ = false;
     HttpClient* http_ = nullptr;
+
+    // --- history search, tip files, printout, draw entry, history maintenance ----------
+  public:
+    void SpeedButton4Click();   // "Tipps in DB suchen": the first eight tips in the history
+    void SpeedButton15Click();  // "Speichern des Tipps": save the tips to a tip file
+    void SpeedButton16Click();  // "Laden des Tipps": load the tips from a tip file
+    void BitBtn7Click();        // "Tipp drucken": write Tipp.txt and open it
+    void BitBtn8Click();        // "Eingeben": enter a draw by hand
+    void BitBtn2Click();        // "Datenbank neu anlegen": rebuild the history
+    void BitBtn4Click();        // "Löschen" (the button BitBtn6): delete the draw of Datum1
+    void BitBtn3Click();        // "Export nach Text"
+
+    // The window's standard file dialogs with what they remember between uses.
+    FileDialogSpec SaveDialog1{"", "Textdatei|*.txt", "txt", "", ""};
+    FileDialogSpec OpenDialog1;
+
+  private:
+    // Sets the check date, or its earliest date when the day lies before it.
+    void setCheckDate(double date);
 };
 
 // The design values of the window.

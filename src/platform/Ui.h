@@ -1,8 +1,22 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace varo {
+
+class TForm3;
+
+// What a file open or save dialog shows.
+struct FileDialogSpec {
+    std::string title;             // empty: the toolkit's own title
+    std::string filter;            // "Tippdatei|*.vtp": description and pattern
+    std::string defaultExtension;  // added to a name typed without one, without the dot
+    std::string fileName;          // proposed name, with or without a folder
+    std::string initialFolder;     // empty: where the dialog was last
+
+    friend bool operator==(const FileDialogSpec&, const FileDialogSpec&) = default;
+};
 
 // What the program's logic needs of the window toolkit beyond its own state: dialogs,
 // the busy cursor and the scaling of the pages.
@@ -36,6 +50,14 @@ class Ui {
     // Handles the window's pending events (clicks, typing, painting) and returns. Other
     // handlers may run inside it.
     virtual void processEvents() {}
+
+    // File dialogs; the chosen path, or nothing when the user cancels.
+    virtual std::optional<std::string> openFileName(const FileDialogSpec& spec) = 0;
+    virtual std::optional<std::string> saveFileName(const FileDialogSpec& spec) = 0;
+
+    // Shows the draw entry dialog modally; the user's choices are written into its fields.
+    // Sets its modalResult and returns true when it was closed with OK.
+    virtual bool showDrawEntry(TForm3& dialog) = 0;
 };
 
 // Shows the busy cursor for the lifetime of the object, also when an error leaves early.

@@ -2,10 +2,12 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/TForm3.h"
 #include "platform/Clock.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
@@ -47,6 +49,18 @@ class FakeUi : public Ui {
         ++processedEvents;
         if (onProcessEvents) onProcessEvents();
     }
+    // An empty answer queue answers like Cancel.
+    std::optional<std::string> openFileName(const FileDialogSpec& spec) override {
+        openDialogs.push_back(spec);
+        return openAnswers.empty() ? std::nullopt : takeFront(openAnswers);
+    }
+    std::optional<std::string> saveFileName(const FileDialogSpec& spec) override {
+        saveDialogs.push_back(spec);
+        return saveAnswers.empty() ? std::nullopt : takeFront(saveAnswers);
+    }
+    // The script edits the dialog's fields as a user would and answers OK (true) or not;
+    // without a script the dialog is cancelled.
+    bool showDrawEntry(TForm3& dialog) override;
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;  // "caption: text" of every Yes/No question
@@ -55,6 +69,12 @@ class FakeUi : public Ui {
     std::deque<std::string> textAnswers;
     std::vector<double> scaleRatios;
     std::vector<std::pair<int, int>> windowSizes;  // outer width and height of every resize
+    std::vector<FileDialogSpec> openDialogs;
+    std::vector<FileDialogSpec> saveDialogs;
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::function<bool(TForm3&)> drawEntryScript;
+    int drawEntries = 0;
     int repaints = 0;
     int busyDepth = 0;
     int busyCount = 0;
@@ -62,6 +82,13 @@ class FakeUi : public Ui {
     std::function<void()> onProcessEvents;
     int processedEvents = 0;
 };
+
+inline bool FakeUi::showDrawEntry(TForm3& dialog) {
+    ++drawEntries;
+    const bool ok = drawEntryScript && drawEntryScript(dialog);
+    dialog.modalResult = ok ? TForm3::ModalResult::Ok : TForm3::ModalResult::Abort;
+    return ok;
+}
 
 class FakeShell : public Shell {
   public:

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/TForm3.h"
+
 namespace varo {
 
 void QtUi::showMessage(const std::string& text) {
@@ -57,6 +59,21 @@ void QtUi::resizeWindow(int outerWidth, int outerHeight) {
 
 void QtUi::processEvents() {
     QApplication::processEvents();
+}
+
+// The file dialogs and the draw entry dialog are not shown yet: every request ends as if the
+// user had cancelled.
+std::optional<std::string> QtUi::openFileName(const FileDialogSpec&) {
+    return std::nullopt;
+}
+
+std::optional<std::string> QtUi::saveFileName(const FileDialogSpec&) {
+    return std::nullopt;
+}
+
+bool QtUi::showDrawEntry(TForm3& dialog) {
+    dialog.modalResult = TForm3::ModalResult::Cancel;
+    return false;
 }
 
 }  // namespace varo

@@ -30,6 +30,9 @@ class QtUi : public Ui {
     void scalePages(double ratio) override;
     void resizeWindow(int outerWidth, int outerHeight) override;
     void processEvents() override;
+    std::optional<std::string> openFileName(const FileDialogSpec& spec) override;
+    std::optional<std::string> saveFileName(const FileDialogSpec& spec) override;
+    bool showDrawEntry(TForm3& dialog) override;
 
   private:
     QWidget* window_ = nullptr;

@@ -28,12 +28,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Morvelt)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "tip helper for the football-pools selection bet 6 aus 45")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Morvelts Varo keeps the history of the draws of the weekly selection bet \"6 aus 45\" \
-and brings it up to date from a results server. It shows statistics of the draws as bar \
-charts, computes up to twelve tips under rules of the player's choice, checks them against \
-any past draw and searches the history for draws they would have won. It writes tip files \
-and a printable tip text. The program speaks German.")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Morvelts Varo keeps the history of the draws of the weekly selection bet
+6 aus 45 and brings it up to date from a results server. It shows
+statistics of the draws as bar charts, computes up to twelve tips under
+rules of the player's choice, checks them against any past draw and
+searches the history for draws they would have won. It writes tip files
+and a printable tip text. The program speaks German.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

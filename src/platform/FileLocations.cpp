@@ -22,15 +22,17 @@ std::string absoluteVariable(const char* name) {
     return value;
 }
 
-bool isBinFolder(const std::string& folder) {
+// The program folders of an installation prefix: <prefix>/bin, and <prefix>/games where
+// games are installed.
+bool isInstallationFolder(const std::string& folder) {
     std::filesystem::path path = std::filesystem::path(folder).lexically_normal();
     if (!path.has_filename()) path = path.parent_path();
-    return path.filename() == "bin";
+    return path.filename() == "bin" || path.filename() == "games";
 }
 
 bool ownsFolder(const std::string& programFolder) {
     return !programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0 &&
-           !isBinFolder(programFolder);
+           !isInstallationFolder(programFolder);
 }
 
 // Creates every missing folder of the path, each private to the user. A failure is left to

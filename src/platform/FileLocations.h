@@ -10,9 +10,10 @@ namespace varo {
 //
 // The program's own folder, when the program owns it: a build tree or a copy of the program
 // in a folder of its own. That is the case when the folder is writable for the user and is
-// not a "bin" folder. Writability alone cannot tell: root may write everywhere, and a folder
-// of the name "bin" holds the programs of an installation prefix (/usr/bin, /usr/local/bin,
-// ~/.local/bin, /opt/x/bin) whose files no program should litter, whoever runs it.
+// not named "bin" or "games". Writability alone cannot tell: root may write everywhere, and
+// folders of those names hold the programs of an installation prefix (/usr/bin,
+// /usr/local/bin, ~/.local/bin, /opt/x/bin, /usr/games), which no program should litter
+// with its data, whoever runs it.
 //
 // Otherwise the user's data folder, userDataFolder(), created on first use (new folders
 // with mode 0700). When no home folder is known, the program's folder is the only choice.

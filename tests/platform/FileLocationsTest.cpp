@@ -50,7 +50,7 @@ TEST_F(FileLocationsTest, AWritableFolderOfItsOwnKeepsTheData) {
 
 TEST_F(FileLocationsTest, AnInstallationsBinFolderSendsTheDataToTheUsersFolder) {
     // Root may write to /usr/bin; the folder's role decides, not the permission.
-    for (const std::string bin : {"usr/bin", "usr/local/bin/", "opt/varo/bin"}) {
+    for (const std::string bin : {"usr/bin", "usr/local/bin/", "opt/varo/bin", "usr/games"}) {
         SCOPED_TRACE(bin);
         std::filesystem::create_directories(program.path() + bin);
         ASSERT_EQ(::access((program.path() + bin).c_str(), W_OK), 0);

@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
   tinyproxy curl
+  desktop-file-utils appstream dpkg-dev librsvg2-bin
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "gui/Application.h"
 #include "gui/MainWindow.h"
+#include "platform/FileLocations.h"
 #include "platform/SystemClock.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/qt/DesktopShell.h"
@@ -18,8 +19,12 @@ int main(int argc, char* argv[]) {
     varo::DesktopShell shell;
     varo::SystemClock clock;
     varo::QtSound sound;
-    varo::TForm1 form(
-        {ui, shell, clock, sound, QCoreApplication::applicationDirPath().toStdString()});
+    // The history and the printout stay beside the program in a folder of its own; an
+    // installed program keeps them in the user's data folder.
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    varo::FormServices services{ui, shell, clock, sound, varo::dataFolder(programFolder)};
+    services.soundFolders = varo::soundFolders(programFolder);
+    varo::TForm1 form(services);
 
     varo::CurlHttpClient http;
     form.setHttpClient(&http);

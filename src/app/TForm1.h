@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Controls.h"
 #include "evaluation/CurrentDraw.h"
@@ -39,9 +40,13 @@ struct FormServices {
     Shell& shell;
     Clock& clock;
     Sound& sound;
-    std::string programDirectory;  // folder of the program file
+    // Home: the folder of the history and the printout (the program's own folder, or the
+    // user's data folder for an installed program).
+    std::string programDirectory;
     // Where the settings live between runs; null keeps the design values and stores nothing.
     SettingsStore* settings = nullptr;
+    // Folders searched for the win sound before the current folder; empty searches Home.
+    std::vector<std::string> soundFolders = {};
 };
 
 // The main window's state as the desktop shows it.

@@ -36,9 +36,15 @@ int TForm1::Komplettcheck() {
 }
 
 void TForm1::playWinSound() {
-    // The sound file is looked up in the program's folder, then in the current folder.
+    // The sound file is looked up in the sound folders (Home when none are given), then in
+    // the current folder.
+    std::vector<std::string> candidates;
+    for (const std::string& folder : services_.soundFolders)
+        candidates.push_back(folder + SoundName);
+    if (candidates.empty()) candidates.push_back(Home + SoundName);
+    candidates.push_back(SoundName);
     std::error_code error;
-    for (const std::string& candidate : {Home + SoundName, SoundName}) {
+    for (const std::string& candidate : candidates) {
         if (std::filesystem::is_regular_file(candidate, error)) {
             services_.sound.playAsync(std::filesystem::absolute(candidate, error).string());
             return;

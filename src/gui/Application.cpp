@@ -1,6 +1,7 @@
 #include "gui/Application.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
@@ -34,6 +35,12 @@ void setUpApplication(QApplication& app) {
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     QGuiApplication::setDesktopFileName("varo");
     QApplication::setOrganizationName("Morvelt");
+
+    // The icon theme's "varo" of an installed program, else the icon built into it.
+    QIcon builtIn;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        builtIn.addFile(QString(":/icons/varo-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(QIcon::fromTheme("varo", builtIn));
 
     // Calendars, date edits and Qt's own texts speak German whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

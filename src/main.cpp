@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "gui/Application.h"
 #include "gui/MainWindow.h"
+#include "platform/RegistryFileStore.h"
 #include "platform/SystemClock.h"
 #include "platform/qt/DesktopShell.h"
 #include "platform/qt/QtSound.h"
@@ -17,14 +18,17 @@ int main(int argc, char* argv[]) {
     varo::DesktopShell shell;
     varo::SystemClock clock;
     varo::QtSound sound;
+    varo::RegistryFileStore settings(varo::RegistryFileStore::defaultPath());
     varo::TForm1 form(
-        {ui, shell, clock, sound, QCoreApplication::applicationDirPath().toStdString()});
+        {ui, shell, clock, sound, QCoreApplication::applicationDirPath().toStdString(), &settings});
 
     varo::MainWindow window(form);
     varo::attachUi(ui, window);
     varo::closeOnTerminationSignals(&window);
 
-    window.run([&] { form.FormCreate(window.height()); });
+    window.runFormCreate();
+    // Ended while the start-up had a message open: the settings are written, nothing is shown.
+    if (window.formClosed()) return 0;
     window.show();
     return QApplication::exec();
 }

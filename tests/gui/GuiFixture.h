@@ -42,7 +42,7 @@ class GuiFixture : public ::testing::Test {
         form = std::make_unique<TForm1>(FormServices{ui, shell, clock, sound, folder.path()});
         window = std::make_unique<MainWindow>(*form);
         attachUi(ui, *window);
-        window->run([this] { form->FormCreate(window->height()); });
+        window->runFormCreate();
         window->show();
         QApplication::processEvents();
     }

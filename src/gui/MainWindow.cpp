@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
@@ -189,7 +190,12 @@ void MainWindow::updateMinimumSize() {
     // pages, and the tabs must all fit beside each other.
     const double factor = scaler_->factor();
     const int tabsWidth = pages_->tabBar()->sizeHint().width() + 8;
-    const int width = std::max(static_cast<int>(std::ceil(kDesignClientWidth * factor)), tabsWidth);
+    int width = std::max(static_cast<int>(std::ceil(kDesignClientWidth * factor)), tabsWidth);
+    // A maximised window filling a narrow screen would be pushed out of its state by a wider
+    // minimum; there the pages are cut at the right instead.
+    const QScreen* shown = screen();
+    if (shown && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        width = std::min(width, shown->availableGeometry().width() - frame_.width());
     const int height = static_cast<int>(std::ceil(kDesignClientHeight * kSmallestScale));
     setMinimumSize(width, height);
 }

@@ -154,7 +154,9 @@ void MainWindow::resizeOuter(int outerWidth, int outerHeight) {
     resize(client);
     form_.windowWidth = client.width() + frame_.width();
     form_.windowHeight = client.height() + frame_.height();
-    if (!frameKnown_) requestedOuter_ = client + frame_;
+    // Met again with the real frame: the width as asked, since a minimum that held the design
+    // frame may not hold the real one; the height as taken, since the form counts with it.
+    if (!frameKnown_) requestedOuter_ = QSize(outerWidth, form_.windowHeight);
 }
 
 bool MainWindow::takeUpFrame() {
@@ -228,6 +230,9 @@ void MainWindow::closeFromSystem() {
         if (dialog && dialog->isVisible()) dialog->reject();
     }
     close();
+    // The quit that follows the last window is called off by the next dialog the running
+    // handler shows; this one is not. It does nothing before the event loop runs.
+    QCoreApplication::quit();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -149,6 +149,27 @@ TEST_F(SettingsWindowTest, AStoredHeightRescalesThePagesOnceByTheOuterRatio) {
     EXPECT_NE(text.find("\"width\"=dword:000003e8"), std::string::npos);
 }
 
+TEST_F(SettingsWindowTest, AStoredSizeComesBackUnchangedRunAfterRun) {
+    const QSize clientSizes[] = {{kDesignClientWidth, kDesignClientHeight}, {700, 600}};
+    for (const QSize client : clientSizes) {
+        SCOPED_TRACE(client.height());
+        std::remove(store.path().c_str());
+        start(&store);
+        window->resize(client);
+        QApplication::processEvents();
+        const QSize outer = window->frameGeometry().size();
+        window->close();
+        const std::string stored = storeText();
+
+        for (int run = 0; run < 2; ++run) {
+            start(&store);
+            EXPECT_EQ(window->frameGeometry().size(), outer);
+            window->close();
+            EXPECT_EQ(storeText(), stored);
+        }
+    }
+}
+
 TEST_F(SettingsWindowTest, TheFrameAppearingRescalesNothing) {
     start(&store);
     for (int i = 0; i < 5; ++i)
@@ -174,15 +195,20 @@ TEST_F(SettingsWindowTest, TerminationSignalDuringTheStartUpMessageEndsTheProgra
     EXPECT_NE(storeText().find("\"Chekcbox2\"=dword:00000001"), std::string::npos);
 }
 
-TEST_F(SettingsWindowTest, TerminationSignalDuringADialogClosesItAndTheWindowOnce) {
+TEST_F(SettingsWindowTest, TerminationSignalDuringADialogEndsTheRunningProgramOnce) {
     start(&store);
     closeOnTerminationSignals(window.get());
     holdDialogs();
     answerDialogsLate();
-    QTimer::singleShot(30, [] { std::raise(SIGTERM); });
+    QTimer giveUp;  // a program that does not end fails the test
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(1); });
+    giveUp.start(4000);
+
     // The lucky number is asked for, then whether to compute: both are cancelled.
-    find<QAbstractButton>("SpeedButton13")->click();
-    QApplication::processEvents();
+    QTimer::singleShot(0, [this] { find<QAbstractButton>("SpeedButton13")->click(); });
+    QTimer::singleShot(50, [] { std::raise(SIGTERM); });
+    EXPECT_EQ(QApplication::exec(), 0);
 
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(dialogLeftOpen);
@@ -190,7 +216,7 @@ TEST_F(SettingsWindowTest, TerminationSignalDuringADialogClosesItAndTheWindowOnc
     EXPECT_EQ(find<QLineEdit>("Edit1")->text(), "");
     EXPECT_EQ(store.opened, 2);
 
-    window->close();  // once more, as a quit would
+    window->close();  // once more
     EXPECT_EQ(store.opened, 2);
 }
 

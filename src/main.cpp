@@ -5,6 +5,7 @@
 #include "gui/Application.h"
 #include "gui/MainWindow.h"
 #include "platform/FileLocations.h"
+#include "platform/RegistryFileStore.h"
 #include "platform/SystemClock.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/qt/DesktopShell.h"
@@ -19,10 +20,12 @@ int main(int argc, char* argv[]) {
     varo::DesktopShell shell;
     varo::SystemClock clock;
     varo::QtSound sound;
+    varo::RegistryFileStore settings(varo::RegistryFileStore::defaultPath());
     // The history and the printout stay beside the program in a folder of its own; an
     // installed program keeps them in the user's data folder.
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
-    varo::FormServices services{ui, shell, clock, sound, varo::dataFolder(programFolder)};
+    varo::FormServices services{ui,       shell, clock, sound, varo::dataFolder(programFolder),
+                                &settings};
     services.soundFolders = varo::soundFolders(programFolder);
     varo::TForm1 form(services);
 
@@ -33,7 +36,9 @@ int main(int argc, char* argv[]) {
     varo::attachUi(ui, window);
     varo::closeOnTerminationSignals(&window);
 
-    window.run([&] { form.FormCreate(window.height()); });
+    window.runFormCreate();
+    // Ended while the start-up had a message open: the settings are written, nothing is shown.
+    if (window.formClosed()) return 0;
     window.show();
     return QApplication::exec();
 }

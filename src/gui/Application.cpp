@@ -60,16 +60,19 @@ void setUpApplication(QApplication& app) {
 void attachUi(QtUi& ui, MainWindow& window) {
     ui.setWindow(&window);
     ui.setPageScaler([&window](double ratio) { window.scalePages(ratio); });
+    ui.setWindowResizer([&window](int outerWidth, int outerHeight) {
+        window.resizeOuter(outerWidth, outerHeight);
+    });
     ui.setBeforeRepaint([&window] { window.flushPendingRefresh(); });
 }
 
-void closeOnTerminationSignals(QWidget* window) {
+void closeOnTerminationSignals(MainWindow* window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char byte = 0;
         [[maybe_unused]] const auto got = ::read(signalPipe[1], &byte, 1);
-        window->close();
+        window->closeFromSystem();
     });
     struct sigaction action {};
     action.sa_handler = onSignal;

@@ -1,12 +1,16 @@
 #include "gui/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -33,9 +37,25 @@ int tabIndexOf(Page page) {
 // Below this share of the design size the texts would no longer be readable.
 constexpr double kSmallestScale = 0.85;
 
+WindowState stateOf(Qt::WindowStates states) {
+    if (states & Qt::WindowMinimized) return WindowState::Minimized;
+    if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
 }  // namespace
 
-MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), form_(form) {
+// The form counts the window's height with its frame, as the desktop shows it. The frame is
+// known only once the desktop has framed the shown window, long after the form's creation took
+// the height and applied a stored one; until then the design frame stands in for it. When the
+// real frame turns up, the pages have not changed size, so nothing may be rescaled: an outer
+// size asked for meanwhile (a stored one) is met again with the real frame, so that it comes
+// back unchanged from run to run; otherwise the client area stays as it is and the form's
+// heights take the difference of the frames.
+MainWindow::MainWindow(TForm1& form, QWidget* parent)
+    : QMainWindow(parent),
+      form_(form),
+      frame_(kDesignOuterWidth - kDesignClientWidth, kDesignOuterHeight - kDesignClientHeight) {
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8("Morvelts Varo - Kenner für die Auswahlwette 6 aus 45"));
 
@@ -75,6 +95,15 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent) : QMainWindow(parent), for
 
     form_.setChangeListener([this](FormPart part) { refresh(part); });
     refresh(FormPart::All);
+
+    // The end of the desktop session closes the window like a termination signal; a quit
+    // that closed no window still writes the settings.
+#ifndef QT_NO_SESSIONMANAGER
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this, [this] { closeFromSystem(); },
+        Qt::DirectConnection);
+#endif
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { runFormClose(); });
 }
 
 MainWindow::~MainWindow() {
@@ -99,8 +128,63 @@ void MainWindow::buildStatusBar() {
     bar->addWidget(statusPanels_[1], 1);
 }
 
+void MainWindow::runFormCreate() {
+    reportWindowSize();
+    const int outerHeight = form_.windowHeight;
+    run([this, outerHeight] { form_.FormCreate(outerHeight); });
+}
+
 void MainWindow::scalePages(double ratio) {
     scaler_->scaleBy(ratio);
+    // The minimum follows the scaled pages. On the shown window a resize it forces would reach
+    // the form before the form has taken the height it is scaling for: so only afterwards.
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] { updateMinimumSize(); });
+    else
+        updateMinimumSize();
+}
+
+QSize MainWindow::outerSize() const {
+    return size() + frame_;
+}
+
+void MainWindow::resizeOuter(int outerWidth, int outerHeight) {
+    // Never below the minimum, so that the size the form is told is the one the window takes.
+    const QSize client = (QSize(outerWidth, outerHeight) - frame_).expandedTo(minimumSize());
+    resize(client);
+    form_.windowWidth = client.width() + frame_.width();
+    form_.windowHeight = client.height() + frame_.height();
+    // Met again with the real frame: the width as asked, since a minimum that held the design
+    // frame may not hold the real one; the height as taken, since the form counts with it.
+    if (!frameKnown_) requestedOuter_ = QSize(outerWidth, form_.windowHeight);
+}
+
+bool MainWindow::takeUpFrame() {
+    // Qt counts no frame until the desktop has framed the window.
+    if (!isVisible() || !windowHandle()) return false;
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull()) return false;
+    frameKnown_ = true;
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    if (frame == frame_) return false;
+    const int heightChange = frame.height() - frame_.height();
+    frame_ = frame;
+    if (requestedOuter_) {
+        const QSize outer = *requestedOuter_;
+        requestedOuter_.reset();
+        resizeOuter(outer.width(), outer.height());
+        return true;
+    }
+    form_.Groesse += heightChange;
+    reportWindowSize();
+    return false;
+}
+
+void MainWindow::reportWindowSize() {
+    const QSize outer = outerSize();
+    form_.windowWidth = outer.width();
+    form_.windowHeight = outer.height();
+    form_.windowState = stateOf(windowState());
 }
 
 void MainWindow::updateMinimumSize() {
@@ -108,7 +192,12 @@ void MainWindow::updateMinimumSize() {
     // pages, and the tabs must all fit beside each other.
     const double factor = scaler_->factor();
     const int tabsWidth = pages_->tabBar()->sizeHint().width() + 8;
-    const int width = std::max(static_cast<int>(std::ceil(kDesignClientWidth * factor)), tabsWidth);
+    int width = std::max(static_cast<int>(std::ceil(kDesignClientWidth * factor)), tabsWidth);
+    // A maximised window filling a narrow screen would be pushed out of its state by a wider
+    // minimum; there the pages are cut at the right instead.
+    const QScreen* shown = screen();
+    if (shown && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        width = std::min(width, shown->availableGeometry().width() - frame_.width());
     const int height = static_cast<int>(std::ceil(kDesignClientHeight * kSmallestScale));
     setMinimumSize(width, height);
 }
@@ -118,15 +207,74 @@ void MainWindow::run(const std::function<void()>& handler) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    run([this] { form_.FormClose(); });
+    runFormClose();
     event->accept();
+}
+
+void MainWindow::runFormClose() {
+    if (formClosed_) return;
+    formClosed_ = true;
+    form_.windowState = stateOf(windowState());
+    run([this] { form_.FormClose(); });
+}
+
+void MainWindow::closeFromSystem() {
+    if (!closingFromSystem_) {
+        closingFromSystem_ = true;
+        qApp->installEventFilter(this);
+    }
+    // A modal dialog blocks the window's closing; the handler that opened it goes on with the
+    // dialog's cancel answer.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog && dialog->isVisible()) dialog->reject();
+    }
+    close();
+    // The quit that follows the last window is called off by the next dialog the running
+    // handler shows; this one is not. It does nothing before the event loop runs.
+    QCoreApplication::quit();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (closingFromSystem_ && event->type() == QEvent::Show) {
+        // Once its loop runs, a dialog opened while the program ends is cancelled at once.
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow())
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    run([this] { form_.FormResize(height()); });
+    // The asked-for size comes with a resize of its own; this one may still show the old one.
+    if (takeUpFrame()) return;
+    // Another height than the one asked for: someone else sized the window since.
+    if (requestedOuter_ && outerSize().height() != requestedOuter_->height())
+        requestedOuter_.reset();
+    reportWindowSize();
+    const int outerHeight = form_.windowHeight;
+    run([this, outerHeight] { form_.FormResize(outerHeight); });
     // After the form took the new height: a width the minimum forces changes no height.
     updateMinimumSize();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    takeUpFrame();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    takeUpFrame();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        takeUpFrame();
+        reportWindowSize();
+    }
 }
 
 void MainWindow::refresh(FormPart part) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/TForm1.h"
 
@@ -24,8 +25,23 @@ class MainWindow : public QMainWindow {
     explicit MainWindow(TForm1& form, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Tells the form the window's outer size and state, then runs its creation; the window is
+    // shown only after this.
+    void runFormCreate();
+
     // Scales the pages and all their controls by the ratio.
     void scalePages(double ratio);
+    // Gives the window this outer size, frame included.
+    void resizeOuter(int outerWidth, int outerHeight);
+    // The window's outer size as the form counts it.
+    QSize outerSize() const;
+
+    // The system ends the program (a termination signal, the end of the desktop session):
+    // the dialogs that are open, and any a running handler opens after them, are answered
+    // with their cancel button, and the window closes through its normal close path.
+    void closeFromSystem();
+    // The form's closing has run; it runs once whichever way the window is closed.
+    bool formClosed() const { return formClosed_; }
     const PageScaler& scaler() const { return *scaler_; }
 
     // Runs a handler; an error it lets through is shown in the error box and the window
@@ -40,6 +56,10 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildStatusBar();
@@ -47,6 +67,10 @@ class MainWindow : public QMainWindow {
     void refreshStatus();
     void refreshPage();
     void updateMinimumSize();
+    // Takes up the real frame once it is known; true when an asked-for size is given again.
+    bool takeUpFrame();
+    void reportWindowSize();
+    void runFormClose();
 
     TForm1& form_;
     QTabWidget* pages_ = nullptr;
@@ -54,6 +78,15 @@ class MainWindow : public QMainWindow {
     std::array<QLabel*, 2> statusPanels_{};
     std::unique_ptr<PageScaler> scaler_;
     bool statusPending_ = false;
+
+    // The frame's share of the outer size: the design frame until the desktop has framed the
+    // window, then the real one.
+    QSize frame_;
+    // An outer size asked for before the real frame was known; it is met again once it is.
+    std::optional<QSize> requestedOuter_;
+    bool frameKnown_ = false;
+    bool formClosed_ = false;
+    bool closingFromSystem_ = false;
 };
 
 }  // namespace varo

@@ -14,6 +14,7 @@
 #include "app/TForm1.h"
 #include "gui/Application.h"
 #include "gui/MainWindow.h"
+#include "platform/RegistryFileStore.h"
 #include "platform/qt/QtUi.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
@@ -38,14 +39,25 @@ class GuiFixture : public ::testing::Test {
         dialogCloser_.start();
     }
 
-    void start() {
-        form = std::make_unique<TForm1>(FormServices{ui, shell, clock, sound, folder.path()});
+    // A new form and window, as at a start of the program; settings come from the store
+    // when one is given.
+    void create(SettingsStore* settings = nullptr) {
+        window.reset();
+        form = std::make_unique<TForm1>(
+            FormServices{ui, shell, clock, sound, folder.path(), settings});
         window = std::make_unique<MainWindow>(*form);
         attachUi(ui, *window);
-        window->run([this] { form->FormCreate(window->height()); });
+    }
+
+    void start(SettingsStore* settings = nullptr) {
+        create(settings);
+        window->runFormCreate();
         window->show();
         QApplication::processEvents();
     }
+
+    // Dialogs stay open until a test answers them itself.
+    void holdDialogs() { dialogCloser_.stop(); }
 
     template <typename T>
     T* find(const char* name) const {

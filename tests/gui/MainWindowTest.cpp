@@ -296,7 +296,9 @@ TEST_F(MainWindowTest, HeightChangeScalesControlsAndWidthChangeDoesNot) {
     EXPECT_EQ(button->geometry(), design);
     EXPECT_EQ(button->font().pixelSize(), designFont);
 
-    window->resize(527, 880);
+    // Twice the outer height, frame included.
+    const int frame = window->outerSize().height() - window->height();
+    window->resize(527, 2 * (440 + frame) - frame);
     QApplication::processEvents();
     EXPECT_EQ(button->geometry(),
               QRect(design.x() * 2, design.y() * 2, design.width() * 2, design.height() * 2));

@@ -20,6 +20,12 @@ class PageScalingTest : public test::GuiFixture {
         QApplication::processEvents();
     }
 
+    // The pages scale by the ratio of the outer heights, frame included.
+    void setOuterHeight(int width, int outerHeight) {
+        const int frame = window->outerSize().height() - window->height();
+        setHeight(width, outerHeight - frame);
+    }
+
     bool isScaled(const QWidget* widget) const {
         const auto widgets = window->scaler().scaledWidgets();
         return std::find(widgets.begin(), widgets.end(), widget) != widgets.end();
@@ -65,7 +71,8 @@ TEST_F(PageScalingTest, OnlyTheProgramsOwnWidgetsAreScaled) {
 
 TEST_F(PageScalingTest, AWidgetAddedLaterIsScaledLikeTheOthers) {
     start();
-    setHeight(527, 880);
+    const int designOuter = window->outerSize().height();
+    setOuterHeight(527, 2 * designOuter);
     auto* late = new QPushButton("Neu", find<QWidget>("TabSheet4"));
     late->setGeometry(10, 300, 60, 20);
     late->show();
@@ -74,7 +81,7 @@ TEST_F(PageScalingTest, AWidgetAddedLaterIsScaledLikeTheOthers) {
     EXPECT_EQ(late->geometry(), QRect(20, 600, 120, 40));
     EXPECT_EQ(late->font().pixelSize(), 26);
 
-    setHeight(window->width(), 440);
+    setOuterHeight(window->width(), designOuter);
     EXPECT_EQ(late->geometry(), QRect(10, 300, 60, 20));
     EXPECT_EQ(late->font().pixelSize(), 13);
 }
@@ -88,7 +95,7 @@ TEST_F(PageScalingTest, IndicatorsArrowsAndIconsGrowWithTheTexts) {
     const int arrows = spinButtonWidth(spin);
     const QSize icon = image->iconSize();
 
-    setHeight(527, 880);
+    setOuterHeight(527, 2 * window->outerSize().height());
     EXPECT_NEAR(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box), 2 * indicator,
                 1);
     EXPECT_NEAR(spinButtonWidth(spin), 2 * arrows, 1);

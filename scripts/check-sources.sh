@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Fails when a tracked C++ source under src/, tests/ or bench/ is named in no CMakeLists.txt:
+# sources are listed explicitly, so a forgotten file would silently not be built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+missing=0
+while IFS= read -r file; do
+  dir=$(dirname "$file")
+  name=$(basename "$file")
+  found=0
+  # The nearest CMakeLists.txt at or above the file's folder names it relative to itself.
+  d="$dir"
+  while :; do
+    if [ -f "$d/CMakeLists.txt" ]; then
+      rel="${file#"$d"/}"
+      if grep -qF -- "$rel" "$d/CMakeLists.txt"; then found=1; fi
+      break
+    fi
+    [ "$d" = "." ] && break
+    d=$(dirname "$d")
+  done
+  if [ "$found" -eq 0 ]; then
+    echo "not in any CMakeLists.txt: $file ($name)" >&2
+    missing=1
+  fi
+done < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+exit "$missing"

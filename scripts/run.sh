@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs, builds and starts Varo. The program keeps its history file "varo.dat" in its
-# own folder (build/src/).
+# own folder (build-release/src/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh dev
+bash scripts/build.sh release
 
 # --- results server ---------------------------------------------------------------------
 # The program updates its history from http://localhost:8045. Unless a server already
@@ -11,7 +11,7 @@ bash scripts/build.sh dev
 # again when the program ends.
 server_pid=""
 if ! curl -s -o /dev/null --max-time 2 --noproxy '*' http://127.0.0.1:8045/; then
-  ./build/src/varo-results-server --port 8045 --bind 127.0.0.1 2>>build/varo-results-server.log &
+  ./build-release/src/varo-results-server --port 8045 --bind 127.0.0.1 2>>build-release/varo-results-server.log &
   server_pid=$!
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do
@@ -21,4 +21,4 @@ if ! curl -s -o /dev/null --max-time 2 --noproxy '*' http://127.0.0.1:8045/; the
 fi
 # -----------------------------------------------------------------------------------------
 
-./build/src/varo
+./build-release/src/varo

@@ -3,10 +3,8 @@
 #include <httplib.h>
 
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <ctime>
 #include <deque>
@@ -98,10 +96,8 @@ double systemToday() {
 }
 
 void widenListenBacklog(int port) {
-    rlimit files{};
-    if (::getrlimit(RLIMIT_NOFILE, &files) != 0) return;
-    const int last = static_cast<int>(std::min<rlim_t>(files.rlim_cur, 65536));
-    for (int fd = 0; fd < last; ++fd) {
+    // The listening socket is one of the first descriptors the program opens.
+    for (int fd = 0; fd < 1024; ++fd) {
         int listening = 0;
         socklen_t size = sizeof listening;
         if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening)

@@ -307,7 +307,7 @@ LoadResult runLoad(int port, const std::vector<LoadRequest>& requests, int conne
     connections = std::max(1, connections);
     // A run against a server that stopped answering ends soon instead of waiting out every
     // request's timeout.
-    constexpr std::size_t kGiveUpAfter = 50;
+    constexpr std::size_t kGiveUpAfter = 10;
     std::atomic<std::size_t> failed{0}, sent{0};
     std::mutex mutex;
     LoadResult result;

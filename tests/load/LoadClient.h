@@ -52,7 +52,7 @@ struct LoadResult {
 // Sends every request once, spread over the connections, each connection's share in
 // order on one keep-alive connection to 127.0.0.1:port. A connection the server closes is
 // opened again. A reply that does not come within timeoutSeconds counts as failed; after
-// fifty failures the run ends early (sent says how many went).
+// ten failures the run ends early (sent says how many went).
 LoadResult runLoad(int port, const std::vector<LoadRequest>& requests, int connections,
                    double today, int timeoutSeconds = 10);
 

@@ -213,6 +213,29 @@ TEST_F(LoadTest, SlowClientsDoNotHoldOthersUp) {
     EXPECT_EQ(server->stop(SIGTERM), 0);
 }
 
+TEST_F(LoadTest, PlayersConnectingAtTheSameMomentAreAnsweredWithoutDelay) {
+    startServer(false);
+    // Each connection opens at the start: more at once than a short listen backlog holds.
+    const std::vector<LoadRequest> requests =
+        makeRequestMix(draws, kToday, firstSampleSunday(), 64 * 4, 3);
+    const LoadResult result = runLoad(port, requests, 64, kToday, 5);
+    expectNoFailures(result, "64 connections opened at once");
+    // A lost connection is retried after a second.
+    EXPECT_LT(result.slowestMs, 900.0);
+    EXPECT_EQ(server->stop(SIGTERM), 0);
+}
+
+TEST_F(LoadTest, ASecondServerOnABusyPortDoesNotStart) {
+    startServer(false);
+    ChildProcess second({VARO_RESULTS_SERVER, "--port", std::to_string(port)},
+                        folder.path() + "second.log");
+    for (int i = 0; i < 500 && second.running(); ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(second.stop(SIGTERM), 1);
+    EXPECT_NE(readWholeFile(folder.path() + "second.log").find("cannot listen on"),
+              std::string::npos);
+}
+
 // nginx with the project's proxy rules in front of the server, on loopback ports.
 TEST_F(LoadTest, TheCacheAnswersRepeatedRequestsWithoutTheServer) {
     const std::string nginx = findNginx();

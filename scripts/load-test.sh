@@ -58,7 +58,7 @@ done
 echo "== server on 127.0.0.1:$port, $(wc -l <"$work/Zahlen.txt") draws, today $today"
 
 status=0
-echo "== straight to the server: $requests requests over $connections connections"
+echo "== straight to the server: $requests requests over $connections connections (mix)"
 "$load" --port "$port" --today "$today" --draws "$work/Zahlen.txt" --requests "$requests" \
   --connections "$connections" --pid "$server_pid" --seed 1 || status=1
 
@@ -81,14 +81,21 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-before="$(log_lines)"
-echo "== through nginx on 127.0.0.1:$proxy_port: the same requests twice (filling, then full)"
-"$load" --port "$proxy_port" --today "$today" --draws "$work/Zahlen.txt" \
-  --requests "$requests" --connections "$connections" --passes 2 --pid "$server_pid" \
-  --seed 1 || status=1
-sleep 0.2
-echo "requests that reached the server: $(($(log_lines) - before)) of $((2 * requests))"
+# Each mix twice: the first pass fills the cache, the second finds it full.
+through_cache() {
+  local before
+  before="$(log_lines)"
+  "$load" --port "$proxy_port" --today "$today" --draws "$work/Zahlen.txt" \
+    --requests "$requests" --connections "$connections" --passes 2 --pid "$server_pid" "$@" ||
+    status=1
+  sleep 0.2
+  echo "requests that reached the server: $(($(log_lines) - before)) of $((2 * requests))"
+}
+echo "== through nginx on 127.0.0.1:$proxy_port: the same mix twice"
+through_cache --seed 1
+echo "== through nginx: the program's own queries only, twice"
+through_cache --seed 2 --players
 for worker in $(pgrep -P "$nginx_pid" || true); do
-  echo "nginx worker $worker peak memory (VmHWM): $(peak "$worker")"
+  echo "nginx process $worker peak memory (VmHWM): $(peak "$worker")"
 done
 exit "$status"

@@ -254,7 +254,7 @@ class Connection {
 }  // namespace
 
 std::vector<LoadRequest> makeRequestMix(const DrawTable& draws, double today, double firstDay,
-                                        std::size_t count, std::uint64_t seed) {
+                                        std::size_t count, std::uint64_t seed, bool oddOnes) {
     std::mt19937_64 random(seed);
     auto below = [&](std::uint64_t n) { return static_cast<double>(random() % n); };
     const double span = today - firstDay + 15;
@@ -262,7 +262,7 @@ std::vector<LoadRequest> makeRequestMix(const DrawTable& draws, double today, do
     std::vector<LoadRequest> requests;
     requests.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t kind = random() % 100;
+        const std::uint64_t kind = random() % (oddOnes ? 100 : 70);
         if (kind < 60) {
             // A past week, from two weeks before the first draw on.
             requests.push_back(datumRequest(
@@ -318,6 +318,7 @@ LoadResult runLoad(int port, const std::vector<LoadRequest>& requests, int conne
         threads.emplace_back([&, c] {
             Connection connection(port, timeoutSeconds);
             double slowest = 0;
+            std::string slowestRequest;
             for (std::size_t i = static_cast<std::size_t>(c);
                  i < requests.size() && failed < kGiveUpAfter;
                  i += static_cast<std::size_t>(connections)) {
@@ -329,9 +330,12 @@ LoadResult runLoad(int port, const std::vector<LoadRequest>& requests, int conne
                     why = checkReply(requests[i], reply, today);
                 else
                     why = requests[i].method + ' ' + requests[i].target + ": " + why;
-                slowest = std::max(
-                    slowest,
-                    std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+                const double ms =
+                    std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+                if (ms > slowest) {
+                    slowest = ms;
+                    slowestRequest = requests[i].method + ' ' + requests[i].target;
+                }
                 if (!why.empty()) {
                     ++failed;
                     const std::lock_guard<std::mutex> lock(mutex);
@@ -339,7 +343,10 @@ LoadResult runLoad(int port, const std::vector<LoadRequest>& requests, int conne
                 }
             }
             const std::lock_guard<std::mutex> lock(mutex);
-            result.slowestMs = std::max(result.slowestMs, slowest);
+            if (slowest > result.slowestMs) {
+                result.slowestMs = slowest;
+                result.slowest = slowestRequest;
+            }
         });
     }
     for (std::thread& t : threads)

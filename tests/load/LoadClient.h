@@ -25,8 +25,9 @@ struct LoadRequest {
 // A deterministic mix of requests: past weeks (on, before and between draws), days after
 // today, and malformed queries and paths. The expected replies come from answerRequest;
 // every 200 body is also checked against the rules of a draw line (see checkReply).
+// With oddOnes false, only the program's own queries: past weeks and days after today.
 std::vector<LoadRequest> makeRequestMix(const DrawTable& draws, double today, double firstDay,
-                                        std::size_t count, std::uint64_t seed);
+                                        std::size_t count, std::uint64_t seed, bool oddOnes = true);
 
 struct ParsedReply {
     int status = 0;
@@ -44,6 +45,7 @@ struct LoadResult {
     std::size_t failed = 0;
     double seconds = 0.0;
     double slowestMs = 0.0;             // the longest wait for one reply
+    std::string slowest;                // the request that waited longest
     std::vector<std::string> failures;  // the first few, for the report
 
     double perSecond() const { return seconds > 0 ? static_cast<double>(sent) / seconds : 0.0; }

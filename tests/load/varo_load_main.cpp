@@ -14,7 +14,7 @@ namespace {
 
 const char* const kUsage =
     "Usage: varo-load --port N --today yyyy-mm-dd [--draws FILE] [--requests N]\n"
-    "                 [--connections N] [--passes N] [--pid PID] [--seed N]\n"
+    "                 [--connections N] [--passes N] [--pid PID] [--seed N] [--players]\n"
     "       varo-load --write-draws FILE --today yyyy-mm-dd\n"
     "       varo-load --free-port\n"
     "\n"
@@ -22,6 +22,7 @@ const char* const kUsage =
     "on 127.0.0.1:PORT over keep-alive connections, checks every reply against the draws\n"
     "the server serves (the sample draws, or FILE) and prints requests per second; with\n"
     "--passes the same requests go again (a cache in front answers them the second time).\n"
+    "--players sends only the program's own queries (past weeks, days after today).\n"
     "--pid names the server process whose peak memory (VmHWM) is printed.\n"
     "--write-draws writes an export file of sample draws from 14.10.1962 up to that day.\n"
     "--free-port prints a loopback port that nothing listens on.\n";
@@ -40,9 +41,14 @@ int main(int argc, char* argv[]) {
     int port = -1, connections = 8, passes = 1, pid = -1;
     long requestCount = 100000, seed = 1;
     std::string todayText, drawsFile, writeDraws;
+    bool players = false;
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string name = argv[i];
+            if (name == "--players") {
+                players = true;
+                continue;
+            }
             if (name == "--free-port") {
                 std::cout << load::freeLoopbackPort() << '\n';
                 return 0;
@@ -106,7 +112,7 @@ int main(int argc, char* argv[]) {
 
     const std::vector<load::LoadRequest> requests =
         load::makeRequestMix(draws, today, firstDraw, static_cast<std::size_t>(requestCount),
-                             static_cast<std::uint64_t>(seed));
+                             static_cast<std::uint64_t>(seed), !players);
     std::size_t failed = 0;
     for (int pass = 1; pass <= passes; ++pass) {
         const load::LoadResult result = load::runLoad(port, requests, connections, today);
@@ -114,7 +120,8 @@ int main(int argc, char* argv[]) {
         std::cout << "pass " << pass << ": " << result.sent << " requests over " << connections
                   << " connections in " << result.seconds
                   << " s: " << static_cast<long>(result.perSecond()) << " requests/s, "
-                  << result.failed << " failed, slowest reply " << result.slowestMs << " ms\n";
+                  << result.failed << " failed, slowest reply " << result.slowestMs << " ms ("
+                  << result.slowest << ")\n";
         for (const std::string& failure : result.failures)
             std::cout << "  failed: " << failure << '\n';
     }

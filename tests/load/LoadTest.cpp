@@ -24,7 +24,11 @@ using namespace std::chrono_literals;
 const double kToday = dateFromCivil(2022, 11, 14);  // a Monday
 const double kFirstDraw = dateFromCivil(1962, 10, 14);
 const std::string kTodayText = "2022-11-14";
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kMemoryLimitKb = 256 * 1024;  // AddressSanitizer's shadow memory and quarantine
+#else
 constexpr long kMemoryLimitKb = 64 * 1024;
+#endif
 
 std::string target(const std::string& datum) {
     return "/zahlen/lotto_neu.asp?Programm=Varo&Datum=" + datum;

@@ -10,7 +10,7 @@ packages=(
   qt6-translations-l10n
   libcurl4-openssl-dev libcpp-httplib-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
-  tinyproxy curl
+  tinyproxy curl nginx-light
   desktop-file-utils appstream dpkg-dev librsvg2-bin
 )
 

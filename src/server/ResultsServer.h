@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,10 @@ class Server;
 }
 
 namespace varo::server {
+
+// The most connections served at the same time; more wait until one ends. Behind a proxy
+// (see deploy/nginx) the server sees only the proxy's few connections.
+inline constexpr std::size_t kMaxConnectionThreads = 256;
 
 // Today as a whole-day serial.
 using TodayFunction = std::function<double()>;
@@ -23,5 +28,10 @@ double systemToday();
 // of requests, keep-alive, and one log line per request. The draws must outlive the server.
 void configureResultsServer(httplib::Server& server, const DrawTable& draws, TodayFunction today,
                             LogFunction log);
+
+// The library listens with a backlog of five connections: when more players connect at
+// the same moment, the rest wait a second for their connection to be retried. Widens the
+// backlog of the socket listening on the port (call after binding).
+void widenListenBacklog(int port);
 
 }  // namespace varo::server

@@ -73,6 +73,7 @@ int main(int argc, char* argv[]) {
     } else if (!server.bind_to_port(options->bind, port)) {
         port = -1;
     }
+    if (port >= 0) widenListenBacklog(port);
     if (port < 0) {
         std::cerr << "varo-results-server: cannot listen on " << options->bind << ':'
                   << options->port << '\n';

@@ -54,6 +54,8 @@ bool sameDate(double a, double b) {
 std::vector<DrawRecord> decode(const std::vector<unsigned char>& bytes) {
     const std::size_t count = bytes.size() / kRecordSize;
     std::vector<DrawRecord> records(count);
+    // An empty history has no buffers: memcpy must not see their null pointers.
+    if (count == 0) return records;
     if constexpr (kStoredLayout) {
         std::memcpy(records.data(), bytes.data(), count * kRecordSize);
     } else {

@@ -185,6 +185,7 @@ TEST_F(DrawHistoryFileTest, RemoveDateDropsExactlyThatDateAndKeepsABackup) {
         {"every record of the date", concat({kA, kB, withDate(kC, 22940.0)}), 22940.0, kA},
         {"only record", kA, 22933.0, {}},
         {"stray byte is not carried over", concat({kA, kB, Bytes{0xEE}}), 22933.0, kB},
+        {"empty history", {}, 22933.0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,17 +48,20 @@ void createPrivateFolders(const std::string& folder) {
 
 }  // namespace
 
-std::string userDataFolder() {
-    std::string data = absoluteVariable("XDG_DATA_HOME");
-    if (data.empty()) {
-        std::string home = absoluteVariable("HOME");
-        if (home.empty()) {
-            if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
-                home = user->pw_dir;
-        }
-        if (home.empty() || home[0] != '/') return {};
-        data = home + "/.local/share";
+std::string userBaseFolder(const char* variable, const char* underHome) {
+    std::string base = absoluteVariable(variable);
+    if (!base.empty()) return base;
+    std::string home = absoluteVariable("HOME");
+    if (home.empty()) {
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) home = user->pw_dir;
     }
+    if (home.empty() || home[0] != '/') return {};
+    return withTrailingSlash(home) + underHome;
+}
+
+std::string userDataFolder() {
+    const std::string data = userBaseFolder("XDG_DATA_HOME", ".local/share");
+    if (data.empty()) return {};
     return withTrailingSlash(data) + "Morvelt/Varo/";
 }
 

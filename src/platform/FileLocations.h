@@ -19,6 +19,11 @@ namespace varo {
 // with mode 0700). When no home folder is known, the program's folder is the only choice.
 std::string dataFolder(const std::string& programFolder);
 
+// A per-user base folder: the variable's value (XDG_DATA_HOME, XDG_CONFIG_HOME), or the home
+// folder's underHome (".local/share", ".config") when the variable is unset, empty or not an
+// absolute path. Empty when no home folder is known.
+std::string userBaseFolder(const char* variable, const char* underHome);
+
 // $XDG_DATA_HOME/Morvelt/Varo/ with a trailing '/'; $HOME/.local/share instead of a variable
 // that is unset, empty or not an absolute path. Empty when no home folder is known.
 std::string userDataFolder();

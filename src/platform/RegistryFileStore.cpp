@@ -1,7 +1,6 @@
 #include "platform/RegistryFileStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "common/FileError.h"
 #include "common/SafeFile.h"
+#include "platform/FileLocations.h"
 
 namespace varo {
 namespace {
@@ -50,28 +50,14 @@ void writeWhole(const std::string& path, const std::string& bytes) {
     replaceFile(path, std::string_view(bytes));
 }
 
-std::string absoluteVariable(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || value[0] != '/') return {};
-    return value;
-}
-
 }  // namespace
 
 RegistryFileStore::RegistryFileStore(std::string path) : path_(std::move(path)) {}
 
 std::string RegistryFileStore::defaultPath() {
-    std::string config = absoluteVariable("XDG_CONFIG_HOME");
-    if (config.empty()) {
-        std::string home = absoluteVariable("HOME");
-        if (home.empty()) {
-            if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
-                home = user->pw_dir;
-        }
-        if (home.empty()) return {};
-        config = home + "/.config";
-    }
-    return config + "/Morvelt/Varo.reg";
+    const std::string config = userBaseFolder("XDG_CONFIG_HOME", ".config");
+    if (config.empty()) return {};
+    return config + (config.back() == '/' ? "" : "/") + "Morvelt/Varo.reg";
 }
 
 void RegistryFileStore::openKey(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "support/ScopedVariable.h"
 #include "support/TempDir.h"
 
 namespace varo {
@@ -26,29 +27,7 @@ std::string textOf(const std::vector<unsigned char>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-// Sets an environment variable for the lifetime of the object and puts it back after.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 class RegistryFileStoreTest : public ::testing::Test {
   protected:

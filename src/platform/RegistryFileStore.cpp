@@ -80,7 +80,13 @@ std::string RegistryFileStore::defaultPath() {
 void RegistryFileStore::openKey(const std::string& path) {
     if (path_.empty()) throw SettingsError("Kein Ort für die Einstellungen");
     std::string text;
-    const ReadOutcome outcome = readCapped(path_, kMaxFileSize, text);
+    ReadOutcome outcome;
+    try {
+        outcome = readCapped(path_, kMaxFileSize, text);
+    } catch (const SettingsError&) {
+        readFailed_ = true;
+        throw;
+    }
     file_ = RegistryFile();
     damaged_ = outcome == ReadOutcome::Unreadable;
     if (outcome == ReadOutcome::Read) {
@@ -102,6 +108,9 @@ void RegistryFileStore::closeKey() {
     open_ = false;
     if (!changed_) return;
     changed_ = false;
+    // What the program holds may be design values standing in for settings it could not
+    // read: they do not replace the file.
+    if (readFailed_) throw SettingsError(path_ + ": nicht gespeichert, die Datei war nicht lesbar");
     if (damaged_) {
         // The file we could not read may still be worth something to its owner.
         const std::string aside = path_ + ".damaged";

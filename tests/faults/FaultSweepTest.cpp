@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -27,7 +28,12 @@ void expectRunAgainSucceeds(const Writer& writer, Program& program, const std::s
                             Snapshot expected) {
     expected = test::afterRunningAgain(writer, expected, test::snapshot(folder));
     try {
-        writer.operation(program);
+        if (writer.againNextStart) {
+            Program next(folder, writer.settings);
+            writer.operation(next);
+        } else {
+            writer.operation(program);
+        }
     } catch (const std::exception& e) {
         ADD_FAILURE() << "running again failed: " << e.what();
         return;
@@ -141,6 +147,35 @@ TEST_F(FaultSweepTest, EveryWriterFlushesBeforeItRenamesAndBeforeItReturns) {
         }
         EXPECT_FALSE(unflushedChange) << "returned before its change was flushed";
     }
+}
+
+// The design values that stand in for settings the start could not read must not replace
+// them when the window closes.
+TEST_F(FaultSweepTest, SettingsUnreadableAtTheStartAreNotOverwrittenAtTheClose) {
+    const Writer settings = test::allWriters()[5];
+    ASSERT_EQ(settings.name, "the settings over the last ones");
+    test::restore(folder, settings.before);
+
+    std::vector<FileCall> calls;
+    {
+        FaultInjector count;
+        Program program(folder, true);
+        calls = count.calls();
+    }
+    const auto firstRead = std::ranges::find(calls, FileCall::Read);
+    ASSERT_NE(firstRead, calls.end());
+    {
+        FaultInjector fault(FaultKind::Eio,
+                            static_cast<std::size_t>(firstRead - calls.begin()) + 1);
+        Program program(folder, true);
+        ASSERT_TRUE(fault.struck());
+        EXPECT_EQ(program.form.Land, 1);  // the design value
+        settings.operation(program);
+    }
+    EXPECT_EQ(test::snapshot(folder), settings.before);
+
+    Program next(folder, true);
+    EXPECT_EQ(next.form.Land, 2);
 }
 
 }  // namespace

@@ -136,19 +136,22 @@ std::vector<Writer> allWriters() {
          .before = withHistory({{"Morvelt", "<folder>"}, {"Morvelt/Varo.reg", storedSettings()}}),
          .settings = true,
          .operation = closeWithCountry,
-         .guarded = true});
+         .guarded = true,
+         .againNextStart = true});
     writers.push_back({.name = "the settings for the first time",
                        .before = withHistory(),
                        .settings = true,
                        .operation = closeWithCountry,
-                       .guarded = true});
+                       .guarded = true,
+                       .againNextStart = true});
     writers.push_back({.name = "the settings over a damaged file",
                        .before = withHistory(
                            {{"Morvelt", "<folder>"}, {"Morvelt/Varo.reg", "kein Registry-Text\n"}}),
                        .settings = true,
                        .operation = closeWithCountry,
                        .guarded = true,
-                       .setAside = "Morvelt/Varo.reg"});
+                       .setAside = "Morvelt/Varo.reg",
+                       .againNextStart = true});
 
     writers.push_back({.name = "saving a tip file over an older one",
                        .before = withHistory({{"Tipps.vtp", "1,2,3,4,5,6\r\n"}}),

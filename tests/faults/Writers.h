@@ -45,6 +45,9 @@ struct Writer {
     std::string setAside = {};
     // The printout: the shell opens the file exactly when the operation succeeded.
     bool opensFile = false;
+    // Runs again only in the program's next start: the settings store writes nothing more
+    // in a run in which it could not read its file.
+    bool againNextStart = false;
 };
 
 // Every writer of the program: the history's append, insertion, deletion, rebuild and

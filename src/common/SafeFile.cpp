@@ -11,7 +11,76 @@
 
 namespace varo {
 
+FileCallHook* fileCallHook = nullptr;
+
 namespace {
+
+// Every system call goes through these, so that a test's hook sees each one.
+bool allowed(FileCall call, std::size_t& bytes) {
+    FileCallHook* const hook = fileCallHook;
+    if (!hook) return true;
+    const int error = hook->before(call, bytes);
+    if (error == 0) return true;
+    errno = error;
+    return false;
+}
+
+bool allowed(FileCall call) {
+    std::size_t bytes = 0;
+    return allowed(call, bytes);
+}
+
+int sysStat(const char* path, struct stat* st) {
+    return allowed(FileCall::Stat) ? ::stat(path, st) : -1;
+}
+int sysLstat(const char* path, struct stat* st) {
+    return allowed(FileCall::Lstat) ? ::lstat(path, st) : -1;
+}
+int sysFstat(int fd, struct stat* st) {
+    return allowed(FileCall::Fstat) ? ::fstat(fd, st) : -1;
+}
+int sysOpen(const char* path, int flags, mode_t mode = 0) {
+    return allowed(FileCall::Open) ? ::open(path, flags, mode) : -1;
+}
+int sysFcntl(int fd, int command, int argument = 0) {
+    return allowed(FileCall::Fcntl) ? ::fcntl(fd, command, argument) : -1;
+}
+ssize_t sysReadlink(const char* path, char* buffer, std::size_t n) {
+    return allowed(FileCall::Readlink) ? ::readlink(path, buffer, n) : -1;
+}
+ssize_t sysPread(int fd, void* buffer, std::size_t n, off_t offset) {
+    return allowed(FileCall::Read) ? ::pread(fd, buffer, n, offset) : -1;
+}
+ssize_t sysPwrite(int fd, const void* data, std::size_t n, off_t offset) {
+    std::size_t bytes = n;
+    if (!allowed(FileCall::Write, bytes)) return -1;
+    return ::pwrite(fd, data, bytes < n ? bytes : n, offset);
+}
+int sysFsync(int fd) {
+    return allowed(FileCall::Fsync) ? ::fsync(fd) : -1;
+}
+int sysFtruncate(int fd, off_t length) {
+    return allowed(FileCall::Ftruncate) ? ::ftruncate(fd, length) : -1;
+}
+int sysFchmod(int fd, mode_t mode) {
+    return allowed(FileCall::Fchmod) ? ::fchmod(fd, mode) : -1;
+}
+int sysClose(int fd) {
+    if (allowed(FileCall::Close)) return ::close(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+int sysRename(const char* from, const char* to) {
+    return allowed(FileCall::Rename) ? ::rename(from, to) : -1;
+}
+int sysUnlink(const char* path) {
+    return allowed(FileCall::Unlink) ? ::unlink(path) : -1;
+}
+int sysMkdir(const char* path, mode_t mode) {
+    return allowed(FileCall::Mkdir) ? ::mkdir(path, mode) : -1;
+}
 
 [[noreturn]] void throwErrno() {
     throw FileError::fromErrno(errno);
@@ -24,7 +93,7 @@ class Fd {
     Fd() = default;
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) sysClose(fd_);
     }
     Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Fd& operator=(Fd&&) = delete;
@@ -38,7 +107,7 @@ class Fd {
     void close() {
         if (fd_ < 0) return;
         const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) throwErrno();
+        if (sysClose(fd) != 0) throwErrno();
     }
 
   private:
@@ -56,11 +125,11 @@ struct OpenFile {
 // races with a swap to a FIFO from blocking, and fstat then refuses what was opened.
 OpenFile openRegular(const std::string& path, int flags, mode_t mode = 0) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (sysStat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         throw FileError::notRegularFile(path);
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+        fd = sysOpen(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         // ENXIO: a FIFO without a reader, opened for writing.
@@ -68,10 +137,10 @@ OpenFile openRegular(const std::string& path, int flags, mode_t mode = 0) {
         throwErrno();
     }
     OpenFile file{Fd(fd)};
-    if (::fstat(fd, &st) != 0) throwErrno();
+    if (sysFstat(fd, &st) != 0) throwErrno();
     if (!S_ISREG(st.st_mode)) throw FileError::notRegularFile(path);
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) throwErrno();
+    const int status = sysFcntl(fd, F_GETFL);
+    if (status < 0 || sysFcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) throwErrno();
     file.size = st.st_size < 0 ? 0 : static_cast<std::uint64_t>(st.st_size);
     file.mode = st.st_mode;
     return file;
@@ -80,7 +149,8 @@ OpenFile openRegular(const std::string& path, int flags, mode_t mode = 0) {
 std::size_t readUpTo(int fd, std::uint64_t offset, unsigned char* buffer, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::pread(fd, buffer + done, n - done, static_cast<off_t>(offset + done));
+        const ssize_t got =
+            sysPread(fd, buffer + done, n - done, static_cast<off_t>(offset + done));
         if (got < 0) {
             if (errno == EINTR) continue;
             throwErrno();
@@ -94,7 +164,7 @@ std::size_t readUpTo(int fd, std::uint64_t offset, unsigned char* buffer, std::s
 void writeAllAt(int fd, std::uint64_t offset, const unsigned char* data, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t put = ::pwrite(fd, data + done, n - done, static_cast<off_t>(offset + done));
+        const ssize_t put = sysPwrite(fd, data + done, n - done, static_cast<off_t>(offset + done));
         if (put < 0) {
             if (errno == EINTR) continue;
             throwErrno();
@@ -121,7 +191,7 @@ std::string resolveLinks(const std::string& path) {
     std::string current = path;
     for (int hops = 0;; ++hops) {
         struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0) {
+        if (sysLstat(current.c_str(), &st) != 0) {
             if (errno == ENOENT) return current;
             throwErrno();
         }
@@ -129,7 +199,7 @@ std::string resolveLinks(const std::string& path) {
         if (hops == 40) throw FileError::fromErrno(ELOOP);
         std::string target(256, '\0');
         while (true) {
-            const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+            const ssize_t n = sysReadlink(current.c_str(), target.data(), target.size());
             if (n < 0) throwErrno();
             if (static_cast<std::size_t>(n) < target.size()) {
                 target.resize(static_cast<std::size_t>(n));
@@ -145,12 +215,12 @@ std::string resolveLinks(const std::string& path) {
 void syncFolder(const std::string& folder) {
     int fd;
     do {
-        fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = sysOpen(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throwErrno();
     Fd dir(fd);
     // Some file systems cannot sync a folder and say so with EINVAL; nothing more to do there.
-    if (::fsync(dir.get()) != 0 && errno != EINVAL) throwErrno();
+    if (sysFsync(dir.get()) != 0 && errno != EINVAL) throwErrno();
     dir.close();
 }
 
@@ -158,13 +228,13 @@ void syncFolder(const std::string& folder) {
 // written through another link to it; anything else there is someone else's.
 Fd createTemporary(const std::string& temp) {
     struct stat st {};
-    if (::lstat(temp.c_str(), &st) == 0) {
+    if (sysLstat(temp.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) throw FileError::notRegularFile(temp);
-        if (::unlink(temp.c_str()) != 0) throwErrno();
+        if (sysUnlink(temp.c_str()) != 0) throwErrno();
     }
     int fd;
     do {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = sysOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throwErrno();
     return Fd(fd);
@@ -179,7 +249,7 @@ ReadableFile::ReadableFile(const std::string& path) {
 }
 
 ReadableFile::~ReadableFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) sysClose(fd_);
 }
 
 std::size_t ReadableFile::readAt(std::uint64_t offset, void* buffer, std::size_t n) {
@@ -189,7 +259,7 @@ std::size_t ReadableFile::readAt(std::uint64_t offset, void* buffer, std::size_t
 void ReadableFile::close() {
     if (fd_ < 0) return;
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) throwErrno();
+    if (sysClose(fd) != 0) throwErrno();
 }
 
 std::vector<unsigned char> readWholeFile(const std::string& path, std::uint64_t maxBytes,
@@ -213,7 +283,7 @@ void replaceFile(const std::string& path, std::span<const unsigned char> content
     // replaced.
     struct stat old {};
     bool hadFile = false;
-    if (::stat(target.c_str(), &old) == 0) {
+    if (sysStat(target.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) throw FileError::notRegularFile(path);
         hadFile = true;
     } else if (errno != ENOENT) {
@@ -223,13 +293,13 @@ void replaceFile(const std::string& path, std::span<const unsigned char> content
     Fd fd = createTemporary(temp);
     try {
         // Best effort: a file of someone else's keeps the new file's default permissions.
-        if (hadFile) (void)::fchmod(fd.get(), old.st_mode & 07777);
+        if (hadFile) (void)sysFchmod(fd.get(), old.st_mode & 07777);
         writeAllAt(fd.get(), 0, contents.data(), contents.size());
-        if (::fsync(fd.get()) != 0) throwErrno();
+        if (sysFsync(fd.get()) != 0) throwErrno();
         fd.close();
-        if (::rename(temp.c_str(), target.c_str()) != 0) throwErrno();
+        if (sysRename(temp.c_str(), target.c_str()) != 0) throwErrno();
     } catch (...) {
-        ::unlink(temp.c_str());
+        sysUnlink(temp.c_str());
         throw;
     }
     syncFolder(folder);
@@ -258,19 +328,19 @@ void appendToFile(const std::string& path, std::span<const unsigned char> bytes,
 
     try {
         writeAllAt(file.fd.get(), offset, bytes.data(), bytes.size());
-        if (options.durability == Durability::Flush && ::fsync(file.fd.get()) != 0) throwErrno();
+        if (options.durability == Durability::Flush && sysFsync(file.fd.get()) != 0) throwErrno();
         file.fd.close();
     } catch (...) {
         // Back to the old length and bytes; a failure here has nothing better to fall back on.
         // A failing close has taken the descriptor along: open the file again.
-        Fd again(file.fd.isOpen() ? -1 : ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        Fd again(file.fd.isOpen() ? -1 : sysOpen(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         const int fd = file.fd.isOpen() ? file.fd.get() : again.get();
-        if (fd >= 0 && ::ftruncate(fd, static_cast<off_t>(oldSize)) == 0) {
+        if (fd >= 0 && sysFtruncate(fd, static_cast<off_t>(oldSize)) == 0) {
             try {
                 writeAllAt(fd, offset, tail.data(), tail.size());
             } catch (const FileError&) {
             }
-            ::fsync(fd);
+            sysFsync(fd);
         }
         throw;
     }
@@ -278,7 +348,7 @@ void appendToFile(const std::string& path, std::span<const unsigned char> bytes,
 
 void syncFile(const std::string& path) {
     OpenFile file = openRegular(path, O_RDONLY);
-    if (::fsync(file.fd.get()) != 0) throwErrno();
+    if (sysFsync(file.fd.get()) != 0) throwErrno();
     file.fd.close();
 }
 
@@ -288,12 +358,34 @@ void createFileIfMissing(const std::string& path) {
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
+    if (sysRename(from.c_str(), to.c_str()) != 0) {
         if (errno == ENOENT) return false;
         throwErrno();
     }
     syncFolder(folderOf(to));
     return true;
+}
+
+void createFolders(const std::string& folder) {
+    std::string partial;
+    std::size_t from = 0;
+    while (from <= folder.size()) {
+        std::size_t slash = folder.find('/', from);
+        if (slash == std::string::npos) slash = folder.size();
+        partial = folder.substr(0, slash);
+        from = slash + 1;
+        if (partial.empty() || partial.back() == '/') continue;
+        if (sysMkdir(partial.c_str(), 0777) == 0) {
+            // The new folder's name is on disk before anything is put into it.
+            syncFolder(folderOf(partial));
+            continue;
+        }
+        const int error = errno;
+        struct stat st {};
+        // Only an existing folder is fine; a file in its place is not.
+        if (error == EEXIST && sysStat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        throw FileError::fromErrno(error == EEXIST ? ENOTDIR : error);
+    }
 }
 
 }  // namespace varo

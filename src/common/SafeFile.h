@@ -87,4 +87,40 @@ void createFileIfMissing(const std::string& path);
 // rename.
 bool renameFile(const std::string& from, const std::string& to);
 
+// Creates the folder and every missing folder above it (mode 0777 less the umask); an
+// existing folder is fine.
+void createFolders(const std::string& folder);
+
+// For tests only: the program never sets fileCallHook. When set, it is asked before every
+// system call this module makes, so a test can fail any one of them, make a write short or
+// end the process there. The calls in the order a test sees them: FileCall.
+enum class FileCall {
+    Stat,
+    Lstat,
+    Fstat,
+    Open,
+    Fcntl,
+    Readlink,
+    Read,
+    Write,
+    Fsync,
+    Ftruncate,
+    Fchmod,
+    Close,
+    Rename,
+    Unlink,
+    Mkdir
+};
+
+class FileCallHook {
+  public:
+    virtual ~FileCallHook() = default;
+    // 0 lets the call run; an errno value makes it fail with that error instead. For a Write,
+    // lowering bytes makes the write short. A failing Close still releases the descriptor, as
+    // close(2) does.
+    virtual int before(FileCall call, std::size_t& bytes) = 0;
+};
+
+extern FileCallHook* fileCallHook;
+
 }  // namespace varo

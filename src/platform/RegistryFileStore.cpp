@@ -1,13 +1,11 @@
 #include "platform/RegistryFileStore.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -21,32 +19,37 @@ namespace {
 
 enum class ReadOutcome { Missing, Read, Unreadable };
 
-SettingsError systemError(const std::string& what, int errorNumber) {
-    return SettingsError(what + ": " + std::strerror(errorNumber));
-}
-
 // Reads at most maxSize bytes. Anything that is not a regular file of that size is
-// unreadable; a FIFO or device does not block the start of the program.
+// unreadable, to be set aside; a FIFO or device does not block the start of the program.
+// A read that fails for another reason (an I/O error, too many open files, no access) says
+// nothing against the file: SettingsError, and the file is left alone.
 ReadOutcome readCapped(const std::string& path, std::size_t maxSize, std::string& text) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+    static const std::string kTooLarge = "Die Einstellungsdatei ist zu groß";
     try {
-        const std::vector<unsigned char> bytes = readWholeFile(path, maxSize);
+        const std::vector<unsigned char> bytes = readWholeFile(path, maxSize, kTooLarge);
         text.assign(bytes.begin(), bytes.end());
         return ReadOutcome::Read;
-    } catch (const FileError&) {
-        return ReadOutcome::Unreadable;
+    } catch (const FileError& error) {
+        // No file, or a file where its folder belongs: the first write reports that.
+        if (error.code() == FileError::fromErrno(ENOENT).code() ||
+            error.code() == FileError::fromErrno(ENOTDIR).code())
+            return ReadOutcome::Missing;
+        const std::string message = error.what();
+        if (message == kTooLarge || message == FileError::notRegularFile(path).what())
+            return ReadOutcome::Unreadable;
+        throw SettingsError(path + ": " + message);
     }
 }
 
 // Replaces the file in one step (a link stays a link, the mode is kept); the folders are
 // created on the first write.
 void writeWhole(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) throw SettingsError(folder.string() + ": " + error.message());
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    try {
+        createFolders(folder);
+    } catch (const FileError& error) {
+        throw SettingsError(folder + ": " + error.what());
+    }
     replaceFile(path, std::string_view(bytes));
 }
 
@@ -63,7 +66,13 @@ std::string RegistryFileStore::defaultPath() {
 void RegistryFileStore::openKey(const std::string& path) {
     if (path_.empty()) throw SettingsError("Kein Ort für die Einstellungen");
     std::string text;
-    const ReadOutcome outcome = readCapped(path_, kMaxFileSize, text);
+    ReadOutcome outcome;
+    try {
+        outcome = readCapped(path_, kMaxFileSize, text);
+    } catch (const SettingsError&) {
+        readFailed_ = true;
+        throw;
+    }
     file_ = RegistryFile();
     damaged_ = outcome == ReadOutcome::Unreadable;
     if (outcome == ReadOutcome::Read) {
@@ -85,11 +94,17 @@ void RegistryFileStore::closeKey() {
     open_ = false;
     if (!changed_) return;
     changed_ = false;
+    // What the program holds may be design values standing in for settings it could not
+    // read: they do not replace the file.
+    if (readFailed_) throw SettingsError(path_ + ": nicht gespeichert, die Datei war nicht lesbar");
     if (damaged_) {
         // The file we could not read may still be worth something to its owner.
         const std::string aside = path_ + ".damaged";
-        if (::rename(path_.c_str(), aside.c_str()) != 0 && errno != ENOENT)
-            throw systemError(aside, errno);
+        try {
+            renameFile(path_, aside);
+        } catch (const FileError& error) {
+            throw SettingsError(aside + ": " + error.what());
+        }
         damaged_ = false;
     }
     writeWhole(path_, file_.serialise());

@@ -10,7 +10,9 @@ namespace varo {
 // The settings store as a registry file on disk. Opening a key reads the file; closing it
 // writes the file whole when something was written. A file that cannot be read as a
 // registry file (damaged, too large, not a regular file) gives an empty store and is kept
-// beside the new file under the name with ".damaged" appended before that is written.
+// beside the new file under the name with ".damaged" appended before that is written. A
+// file that could not be read for another reason (an I/O error) makes opening fail and is
+// not written for the rest of the run.
 class RegistryFileStore : public SettingsStore {
   public:
     explicit RegistryFileStore(std::string path);
@@ -40,6 +42,7 @@ class RegistryFileStore : public SettingsStore {
     bool open_ = false;
     bool changed_ = false;
     bool damaged_ = false;
+    bool readFailed_ = false;
 };
 
 }  // namespace varo

@@ -236,6 +236,13 @@ TEST_F(SafeFileTest, CreateAndRename) {
     EXPECT_EQ(dir.readFile("datei.bak"), kOld);
     EXPECT_FALSE(renameFile(path, dir.path() + "datei.bak"));
     EXPECT_EQ(dir.readFile("datei.bak"), kOld);
+
+    createFolders(dir.path() + "a/b/c");
+    createFolders(dir.path() + "a/b/c/");  // there already
+    EXPECT_TRUE(fs::is_directory(dir.path() + "a/b/c"));
+    EXPECT_EQ(outcome([&] { createFolders(dir.path() + "datei.bak/d"); }),
+              "Ungültiger Dateiname");  // a file where a folder belongs
+    EXPECT_EQ(dir.readFile("datei.bak"), kOld);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/TForm1.h"
+#include "faults/FileFaults.h"
+#include "platform/RegistryFileStore.h"
+#include "support/FakePlatform.h"
+
+namespace varo::test {
+
+// The program started over one folder as the user starts it: fake dialogs, shell and clock;
+// the settings, when asked for, in a real registry file under the folder.
+struct Program {
+    Program(const std::string& folder, bool withSettings);
+
+    FakeUi ui;
+    FakeShell shell;
+    FixedClock clock;
+    FakeSound sound;
+    std::unique_ptr<RegistryFileStore> store;
+    TForm1 form;
+};
+
+// One operation of the program that writes files, with the folder it starts from.
+struct Writer {
+    std::string name;
+    Snapshot before;
+    bool settings = false;  // the program has its settings store
+    // Answers the dialogs as the user would and runs the handler; throws what it throws.
+    std::function<void(Program&)> operation;
+    // Swallows every failure (the settings store): the operation never throws.
+    bool guarded = false;
+    // A changed history leaves the old one as varo.dat.bak; running again backs up the
+    // history as it is then.
+    bool keepsBackup = false;
+    // Further states the history may be left in: the update stores week by week.
+    std::vector<std::string> partialHistories = {};
+    // A file that may be missing after a failure, its old bytes then kept under the name
+    // with ".damaged" appended: an unreadable settings file set aside before the new one is
+    // written. A missing file gives the same empty store as the unreadable one.
+    std::string setAside = {};
+    // The printout: the shell opens the file exactly when the operation succeeded.
+    bool opensFile = false;
+    // Runs again only in the program's next start: the settings store writes nothing more
+    // in a run in which it could not read its file.
+    bool againNextStart = false;
+};
+
+// Every writer of the program: the history's append, insertion, deletion, rebuild and
+// update; the settings; tip files, the printout and the export.
+std::vector<Writer> allWriters();
+
+// Each file under the folder (now) is as it was before the writer's operation or as its run
+// without a fault left it (after); the history keeps its backup promise. After a stop,
+// temporary files ("~") may be left over for the next run. Reports through GoogleTest.
+void expectOldOrNew(const Writer& writer, const Snapshot& after, const Snapshot& now, bool stopped);
+
+// What running the operation once more leaves, from the files it finds (now): the files of
+// a run without a fault, with the history backed up as it is now.
+Snapshot afterRunningAgain(const Writer& writer, Snapshot after, const Snapshot& now);
+
+}  // namespace varo::test

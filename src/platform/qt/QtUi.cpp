@@ -33,10 +33,18 @@ std::string QtUi::inputText(const std::string& caption, const std::string& promp
 }
 
 void QtUi::repaint() {
-    // About 30 pictures a second; the texts are set for every step all the same.
+    // About 30 pictures a second; the texts are set for every step all the same. One more
+    // picture may follow a picture at once when that one came after a quiet frame: an
+    // operation that shows its result and then the start of a long blocking step (the
+    // update's "Loading" before a slow request) has both on screen.
     constexpr qint64 kFrameMilliseconds = 33;
     if (!window_) return;
-    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kFrameMilliseconds) return;
+    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kFrameMilliseconds) {
+        if (!quietBeforeRepaint_) return;
+        quietBeforeRepaint_ = false;
+    } else {
+        quietBeforeRepaint_ = true;
+    }
     sinceRepaint_.start();
     if (beforeRepaint_) beforeRepaint_();
     window_->repaint();

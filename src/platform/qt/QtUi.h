@@ -49,6 +49,8 @@ class QtUi : public Ui {
     QString lastFolder_;
     int busyDepth_ = 0;
     QElapsedTimer sinceRepaint_;
+    // The last picture came a frame or more after the one before it.
+    bool quietBeforeRepaint_ = false;
 };
 
 // The application's title, shown in the task bar and on message boxes.

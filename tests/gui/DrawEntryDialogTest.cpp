@@ -58,10 +58,10 @@ class DrawEntryDialogTest : public test::GuiFixture {
         return focus ? focus->objectName() : QString();
     }
 
-    // Types into the field the focus is in, then moves on with Tab.
-    static void typeAndTab(QDialog* dialog, const char* text) {
+    // Types into the field the focus is in, then moves on with Tab, as a person's keys go.
+    static void typeAndTab(const char* text) {
         QTest::keyClicks(QApplication::focusWidget(), text);
-        QTest::keyClick(dialog, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 
   private:
@@ -71,20 +71,22 @@ class DrawEntryDialogTest : public test::GuiFixture {
 TEST_F(DrawEntryDialogTest, KeyboardEntryThroughEingebenStoresTheSortedDraw) {
     startWithTwoDraws();
     QStringList focusOrder;
-    whenShown([&](QDialog* dialog) {
+    whenShown([&](QDialog*) {
         focusOrder << focusName();
         // Three days on: 31.10.1962, later than the last draw.
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QTest::keyClick(dialog, Qt::Key_Tab);
+        // Tab steps through the date's month and year before it leaves the picker.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         for (const char* number : {"12", "5", "40", "5", "33", "1", "9"}) {
             focusOrder << focusName();
-            typeAndTab(dialog, number);
+            typeAndTab(number);
         }
         focusOrder << focusName();
-        QTest::keyClick(dialog, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         focusOrder << focusName();
-        QTest::keyClick(dialog, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         focusOrder << focusName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
@@ -195,10 +197,10 @@ TEST_F(DrawEntryDialogTest, NumbersTypedOutsideTheRangeAreBroughtIntoIt) {
     TForm3 entry;
     entry.presetFrom(test::draw(k28Oct1962, {3, 17, 22, 28, 33, 41, 12, 0}));
     whenShown([](QDialog* dialog) {
-        QTest::keyClick(dialog, Qt::Key_Tab);
-        typeAndTab(dialog, "0");   // below the range: the lowest number
-        typeAndTab(dialog, "99");  // the second digit is refused
-        typeAndTab(dialog, "46");
+        dialog->findChild<QWidget*>("UpDown1")->setFocus(Qt::TabFocusReason);
+        typeAndTab("0");   // below the range: the lowest number
+        typeAndTab("99");  // the second digit is refused
+        typeAndTab("46");
         QTest::keyClicks(QApplication::focusWidget(), "0");  // still being typed at Enter
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });

@@ -45,7 +45,9 @@ class DrawEntryDialogTest : public test::GuiFixture {
         poll->setInterval(5);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, user] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != "Form3" || !QApplication::focusWidget()) return;
+            if (!dialog || dialog->objectName() != "Form3") return;
+            const QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() != dialog) return;
             poll->stop();
             poll->deleteLater();
             user(dialog);

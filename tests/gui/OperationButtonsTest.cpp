@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <functional>
 
@@ -111,6 +113,27 @@ TEST_F(OperationButtonsTest, EachButtonRunsItsOperation) {
         QApplication::processEvents();
         c.ran();
     }
+}
+
+TEST_F(OperationButtonsTest, TheThresholdQuestionIsWideEnoughForItsTitle) {
+    startWithRecentDraws();
+    holdDialogs();
+    int width = 0;
+    int titleWidth = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        width = dialog->width();
+        titleWidth = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
+        dialog->reject();
+    });
+    poll.start();
+    find<QAbstractButton>("SpeedButton4")->click();
+    EXPECT_GT(titleWidth, 0);
+    EXPECT_GT(width, titleWidth);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -25,11 +26,16 @@ bool QtUi::askYesNo(const std::string& text, const std::string& caption) {
 
 std::string QtUi::inputText(const std::string& caption, const std::string& prompt,
                             const std::string& preset) {
-    bool confirmed = false;
-    const QString text = QInputDialog::getText(window_, QString::fromStdString(caption),
-                                               QString::fromStdString(prompt), QLineEdit::Normal,
-                                               QString::fromStdString(preset), &confirmed);
-    return confirmed ? text.toStdString() : preset;
+    QInputDialog dialog(window_);
+    dialog.setWindowTitle(QString::fromStdString(caption));
+    dialog.setLabelText(QString::fromStdString(prompt));
+    dialog.setTextValue(QString::fromStdString(preset));
+    // The question is the title: wide enough that the title bar shows it whole. The dialog's
+    // layout keeps it at its contents' size, so the field is made that wide.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    return confirmed ? dialog.textValue().toStdString() : preset;
 }
 
 void QtUi::repaint() {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <csignal>
 
+#include "gui/DrawEntryDialog.h"
 #include "gui/MainWindow.h"
 #include "gui/ScaledStyle.h"
 #include "platform/qt/QtUi.h"
@@ -64,6 +65,8 @@ void attachUi(QtUi& ui, MainWindow& window) {
         window.resizeOuter(outerWidth, outerHeight);
     });
     ui.setBeforeRepaint([&window] { window.flushPendingRefresh(); });
+    ui.setDrawEntryView(
+        [&window](TForm3& dialog) { return DrawEntryDialog::showModal(dialog, &window); });
 }
 
 void closeOnTerminationSignals(MainWindow* window) {

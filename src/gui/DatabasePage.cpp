@@ -1,6 +1,7 @@
 #include "gui/DatabasePage.h"
 
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 #include <tuple>
 
@@ -14,13 +15,21 @@ DatabasePage::DatabasePage(TForm1& form, FormBinding<TForm1>::Runner runner)
     : FormPage("TabSheet4", form, std::move(runner)) {
     QWidget* page = this;
 
-    widgets::button(page, "BitBtn1", "Datenbank aktualisieren", {12, 12, 200, 28});
-    widgets::imageButton(page, "SpeedButton8", icons::stop(), "Stoppt das Einlesen",
-                         {218, 12, 28, 28})
-        ->setVisible(false);
-    widgets::button(page, "BitBtn2", "Datenbank neu anlegen", {12, 46, 200, 28},
-                    "Beim neu anlegen der Datenbank, wird mit dem Einlesen bei dem Eingestellten "
-                    "Datum begonnen. Ein Datum bis 1955 ist möglich.");
+    update_ = widgets::button(page, "BitBtn1", "Datenbank aktualisieren", {12, 12, 200, 28});
+    bind().click(update_, &TForm1::AustiaBitBtn1);
+    // Made right after the update's button: the focus leaving that disabled button lands on
+    // it, so the key that started the update stops it too.
+    stop_ = widgets::imageButton(page, "SpeedButton8", icons::stop(), "Stoppt das Einlesen",
+                                 {218, 12, 28, 28});
+    // Shown pressed while the update runs.
+    stop_->setCheckable(true);
+    stop_->setVisible(false);
+    bind().click(stop_, &TForm1::SpeedButton8Click);
+    auto* rebuild = widgets::button(
+        page, "BitBtn2", "Datenbank neu anlegen", {12, 46, 200, 28},
+        "Beim neu anlegen der Datenbank, wird mit dem Einlesen bei dem Eingestellten "
+        "Datum begonnen. Ein Datum bis 1955 ist möglich.");
+    bind().click(rebuild, &TForm1::BitBtn2Click);
 
     label29_ = widgets::valueLabel(page, "Label29", "Ziehung", {12, 92, 270, 22});
     bind().datePicker(
@@ -30,9 +39,12 @@ DatabasePage::DatabasePage(TForm1& form, FormBinding<TForm1>::Runner runner)
                                         "Bewertung des Tipps für die Ziehung des gewählten Datums",
                                         {128, 116, 28, 28});
     bind().click(select, &TForm1::SpeedButton5Click);
-    widgets::button(page, "BitBtn6", "Löschen", {12, 156, 96, 28});
-    widgets::button(page, "BitBtn8", "Eingeben", {116, 156, 96, 28});
-    widgets::button(page, "BitBtn3", "Export nach Text", {12, 196, 200, 28});
+    bind().click(widgets::button(page, "BitBtn6", "Löschen", {12, 156, 96, 28}),
+                 &TForm1::BitBtn4Click);
+    bind().click(widgets::button(page, "BitBtn8", "Eingeben", {116, 156, 96, 28}),
+                 &TForm1::BitBtn8Click);
+    bind().click(widgets::button(page, "BitBtn3", "Export nach Text", {12, 196, 200, 28}),
+                 &TForm1::BitBtn3Click);
 
     const std::tuple<const char*, const char*, void (TForm1::*)()> statistics[] = {
         {"Button2", "Paare suchen", &TForm1::Button2Click},
@@ -62,6 +74,16 @@ DatabasePage::DatabasePage(TForm1& form, FormBinding<TForm1>::Runner runner)
 
 void DatabasePage::refresh(FormPart part) {
     refreshBound(part);
+    if (part == FormPart::All) {
+        // The stop button first: it takes the focus from the update's button as that goes.
+        const bool running = form().SpeedButton8Visible;
+        if (stop_->isChecked() != running) {
+            const QSignalBlocker block(stop_);
+            stop_->setChecked(running);
+        }
+        stop_->setVisible(running);
+        update_->setEnabled(form().BitBtn1Enabled);
+    }
     if (part == FormPart::All || part == FormPart::DrawLines)
         label29_->setText(QString::fromStdString(form().Label29));
 }

@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gui/ChartPage.h"
 #include "gui/DatabasePage.h"
@@ -36,6 +38,13 @@ int tabIndexOf(Page page) {
 
 // Below this share of the design size the texts would no longer be readable.
 constexpr double kSmallestScale = 0.85;
+
+unsigned bitOf(FormPart part) {
+    return 1u << static_cast<unsigned>(part);
+}
+
+// Pictures a second a person can follow.
+constexpr qint64 kFrameMilliseconds = 33;
 
 WindowState stateOf(Qt::WindowStates states) {
     if (states & Qt::WindowMinimized) return WindowState::Minimized;
@@ -87,6 +96,9 @@ MainWindow::MainWindow(TForm1& form, QWidget* parent)
     });
 
     buildStatusBar();
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] { flushPendingRefresh(); });
     scaler_ = std::make_unique<PageScaler>(pages_);
 
     resize(kDesignClientWidth, kDesignClientHeight);
@@ -215,6 +227,9 @@ void MainWindow::runFormClose() {
     if (formClosed_) return;
     formClosed_ = true;
     form_.windowState = stateOf(windowState());
+    // The program ends: a running update stops before its next week instead of going on
+    // without a window.
+    if (form_.SpeedButton8Visible) run([this] { form_.SpeedButton8Click(); });
     run([this] { form_.FormClose(); });
 }
 
@@ -285,12 +300,19 @@ void MainWindow::refresh(FormPart part) {
         case FormPart::Status:
             // The generator sets a status text for every candidate, thousands a second; the
             // panels take the newest text when the window is painted next.
-            if (!statusPending_) {
-                statusPending_ = true;
-                QTimer::singleShot(0, this, [this] { flushPendingRefresh(); });
-            }
+            deferRefresh(part);
             return;
+        case FormPart::Options:
+        case FormPart::DrawLines:
+            // The update moves the check date and shows every draw it fetches, hundreds of
+            // weeks a second from a near server.
+            if (!form_.BitBtn1Enabled) {
+                deferRefresh(part);
+                return;
+            }
+            break;
         case FormPart::All:
+            pendingParts_ = 0;
             refreshStatus();
             refreshPage();
             break;
@@ -301,10 +323,24 @@ void MainWindow::refresh(FormPart part) {
         page->refresh(part);
 }
 
+void MainWindow::deferRefresh(FormPart part) {
+    pendingParts_ |= bitOf(part);
+    if (refreshTimer_->isActive()) return;
+    qint64 wait = 0;
+    if (!form_.BitBtn1Enabled && sinceRefresh_.isValid())
+        wait = std::max<qint64>(0, kFrameMilliseconds - sinceRefresh_.elapsed());
+    refreshTimer_->start(static_cast<int>(wait));
+}
+
 void MainWindow::flushPendingRefresh() {
-    if (!statusPending_) return;
-    statusPending_ = false;
-    refreshStatus();
+    const unsigned pending = std::exchange(pendingParts_, 0u);
+    if (pending == 0) return;
+    sinceRefresh_.start();
+    if (pending & bitOf(FormPart::Status)) refreshStatus();
+    for (const FormPart part : {FormPart::Options, FormPart::DrawLines})
+        if (pending & bitOf(part))
+            for (FormPage* page : formPages_)
+                page->refresh(part);
 }
 
 void MainWindow::refreshStatus() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -11,6 +12,7 @@
 
 class QLabel;
 class QTabWidget;
+class QTimer;
 
 namespace varo {
 
@@ -65,6 +67,9 @@ class MainWindow : public QMainWindow {
     void buildStatusBar();
     void refresh(FormPart part);
     void refreshStatus();
+    // Shows the part at the next turn of the event loop; while the update runs, at most as
+    // often as a person can see.
+    void deferRefresh(FormPart part);
     void refreshPage();
     void updateMinimumSize();
     // Takes up the real frame once it is known; true when an asked-for size is given again.
@@ -77,7 +82,10 @@ class MainWindow : public QMainWindow {
     std::vector<FormPage*> formPages_;
     std::array<QLabel*, 2> statusPanels_{};
     std::unique_ptr<PageScaler> scaler_;
-    bool statusPending_ = false;
+    // The parts waiting for the next refresh, one bit each.
+    unsigned pendingParts_ = 0;
+    QTimer* refreshTimer_ = nullptr;
+    QElapsedTimer sinceRefresh_;
 
     // The frame's share of the outer size: the design frame until the desktop has framed the
     // window, then the real one.

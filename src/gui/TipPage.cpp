@@ -82,8 +82,9 @@ TipPage::TipPage(TForm1& form, FormBinding<TForm1>::Runner runner)
     right->setObjectName("PanelRight");
     right->setGeometry(499, 0, 16, 385);
 
-    widgets::imageButton(this, "SpeedButton10", icons::update(), "Datenbank aktualisieren",
-                         {18, 5, 26, 26});
+    update_ = widgets::imageButton(this, "SpeedButton10", icons::update(),
+                                   "Datenbank aktualisieren", {18, 5, 26, 26});
+    bind().click(update_, &TForm1::AustiaBitBtn1);
     auto* back = widgets::imageButton(this, "SpeedButton6", icons::stepBack(),
                                       QString::fromUtf8("Vorherige Ziehung"), {46, 6, 24, 24});
     label35_ = widgets::valueLabel(this, "Label35", "Ziehung", {70, 5, 298, 26});
@@ -108,16 +109,18 @@ TipPage::TipPage(TForm1& form, FormBinding<TForm1>::Runner runner)
 
     buildGrid();
 
-    widgets::button(
+    auto* search = widgets::button(
         this, "SpeedButton4", "Tipps in DB suchen", {372, 38, 124, 26},
         QString::fromUtf8("Hier können Sie suchen ob dieser Tipp schon einmal gezagen würde"));
+    bind().click(search, &TForm1::SpeedButton4Click);
     auto* distribution =
         widgets::button(this, "SpeedButton1", "Tippverteilung", {372, 70, 124, 26});
     bind().click(distribution, &TForm1::Button6Click);
-    widgets::button(
+    auto* print = widgets::button(
         this, "SpeedButton3", "Tipp drucken", {372, 102, 124, 26},
         QString::fromUtf8("Der Tipp wurd als Textgespeichert und angezeigt. Kann natürlich "
                           "auch gedrucktwerden und zur annahmestelle gebracht werden."));
+    bind().click(print, &TForm1::BitBtn7Click);
     widgets::button(this, "SpeedButton12", "auf Tippschein drucken", {372, 134, 124, 26})
         ->setVisible(false);
 
@@ -125,11 +128,13 @@ TipPage::TipPage(TForm1& form, FormBinding<TForm1>::Runner runner)
     auto* clear =
         widgets::imageButton(this, "SpeedButton11", icons::clear(),
                              QString::fromUtf8("Löschen aller Tipps"), {22, belowGrid, 28, 28});
-    widgets::imageButton(this, "SpeedButton15", icons::save(), "Speichern des Tipps",
-                         {54, belowGrid, 28, 28});
-    widgets::imageButton(this, "SpeedButton16", icons::load(), "Laden des Tipps",
-                         {86, belowGrid, 28, 28});
+    auto* save = widgets::imageButton(this, "SpeedButton15", icons::save(), "Speichern des Tipps",
+                                      {54, belowGrid, 28, 28});
+    auto* load = widgets::imageButton(this, "SpeedButton16", icons::load(), "Laden des Tipps",
+                                      {86, belowGrid, 28, 28});
     bind().click(clear, &TForm1::SpeedButton11Click);
+    bind().click(save, &TForm1::SpeedButton15Click);
+    bind().click(load, &TForm1::SpeedButton16Click);
 
     // The number of tips also takes the run limit again from its own spin box.
     bind().spinBox(
@@ -194,6 +199,7 @@ void TipPage::buildGrid() {
 
 void TipPage::refresh(FormPart part) {
     refreshBound(part);
+    if (part == FormPart::All) update_->setEnabled(form().SpeedButton10Enabled);
     if (part == FormPart::All || part == FormPart::TipSheet) refreshTipSheet();
     if (part == FormPart::All || part == FormPart::DrawLines) refreshDrawLines();
 }

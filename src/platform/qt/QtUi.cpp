@@ -1,7 +1,10 @@
 #include "platform/qt/QtUi.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -23,18 +26,31 @@ bool QtUi::askYesNo(const std::string& text, const std::string& caption) {
 
 std::string QtUi::inputText(const std::string& caption, const std::string& prompt,
                             const std::string& preset) {
-    bool confirmed = false;
-    const QString text = QInputDialog::getText(window_, QString::fromStdString(caption),
-                                               QString::fromStdString(prompt), QLineEdit::Normal,
-                                               QString::fromStdString(preset), &confirmed);
-    return confirmed ? text.toStdString() : preset;
+    QInputDialog dialog(window_);
+    dialog.setWindowTitle(QString::fromStdString(caption));
+    dialog.setLabelText(QString::fromStdString(prompt));
+    dialog.setTextValue(QString::fromStdString(preset));
+    // The question is the title: wide enough that the title bar shows it whole. The dialog's
+    // layout keeps it at its contents' size, so the field is made that wide.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    return confirmed ? dialog.textValue().toStdString() : preset;
 }
 
 void QtUi::repaint() {
-    // About 30 pictures a second; the texts are set for every step all the same.
+    // About 30 pictures a second; the texts are set for every step all the same. One more
+    // picture may follow a picture at once when that one came after a quiet frame: an
+    // operation that shows its result and then the start of a long blocking step (the
+    // update's "Loading" before a slow request) has both on screen.
     constexpr qint64 kFrameMilliseconds = 33;
     if (!window_) return;
-    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kFrameMilliseconds) return;
+    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kFrameMilliseconds) {
+        if (!quietBeforeRepaint_) return;
+        quietBeforeRepaint_ = false;
+    } else {
+        quietBeforeRepaint_ = true;
+    }
     sinceRepaint_.start();
     if (beforeRepaint_) beforeRepaint_();
     window_->repaint();
@@ -61,19 +77,65 @@ void QtUi::processEvents() {
     QApplication::processEvents();
 }
 
-// The file dialogs and the draw entry dialog are not shown yet: every request ends as if the
-// user had cancelled.
-std::optional<std::string> QtUi::openFileName(const FileDialogSpec&) {
-    return std::nullopt;
+namespace {
+
+// "Tippdatei|*.vtp" as Qt writes name filters: "Tippdatei (*.vtp)"; several pairs are
+// separated by ";;", several patterns of one pair by blanks.
+QStringList qtNameFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.simplified());
+    }
+    return filters;
 }
 
-std::optional<std::string> QtUi::saveFileName(const FileDialogSpec&) {
-    return std::nullopt;
+}  // namespace
+
+std::optional<std::string> QtUi::chooseFile(const FileDialogSpec& spec, bool save) {
+    // An empty title leaves Qt's own, which the German translation gives.
+    QFileDialog dialog(window_, QString::fromStdString(spec.title));
+    // Qt's own dialog: the same on every desktop, German through the loaded translation.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // No operation of the program asks before it replaces a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = qtNameFilters(spec.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
+
+    QString folder = QString::fromStdString(spec.initialFolder);
+    if (folder.isEmpty()) folder = lastFolder_;
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
+    // A proposed name with a folder opens that folder.
+    const QString name = QString::fromStdString(spec.fileName);
+    if (!name.isEmpty()) dialog.selectFile(name);
+
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    lastFolder_ = QFileInfo(chosen.first()).absolutePath();
+    return chosen.first().toStdString();
+}
+
+std::optional<std::string> QtUi::openFileName(const FileDialogSpec& spec) {
+    return chooseFile(spec, false);
+}
+
+std::optional<std::string> QtUi::saveFileName(const FileDialogSpec& spec) {
+    return chooseFile(spec, true);
 }
 
 bool QtUi::showDrawEntry(TForm3& dialog) {
-    dialog.modalResult = TForm3::ModalResult::Cancel;
-    return false;
+    // Without a view to show it, the dialog ends as cancelled.
+    if (!drawEntry_) {
+        dialog.modalResult = TForm3::ModalResult::Cancel;
+        return false;
+    }
+    return drawEntry_(dialog);
 }
 
 }  // namespace varo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 
 #include <functional>
 
@@ -20,6 +21,8 @@ class QtUi : public Ui {
     void setWindowResizer(std::function<void(int, int)> resizer) { resizer_ = std::move(resizer); }
     // Runs before every explicit repaint, so that the view shows the newest state.
     void setBeforeRepaint(std::function<void()> hook) { beforeRepaint_ = std::move(hook); }
+    // The view that shows the draw entry dialog modally: true when it was closed with OK.
+    void setDrawEntryView(std::function<bool(TForm3&)> view) { drawEntry_ = std::move(view); }
 
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text, const std::string& caption) override;
@@ -35,12 +38,19 @@ class QtUi : public Ui {
     bool showDrawEntry(TForm3& dialog) override;
 
   private:
+    std::optional<std::string> chooseFile(const FileDialogSpec& spec, bool save);
+
     QWidget* window_ = nullptr;
     std::function<void(double)> scaler_;
     std::function<void(int, int)> resizer_;
     std::function<void()> beforeRepaint_;
+    std::function<bool(TForm3&)> drawEntry_;
+    // Where the last file was chosen: a dialog given no folder opens there.
+    QString lastFolder_;
     int busyDepth_ = 0;
     QElapsedTimer sinceRepaint_;
+    // The last picture came a frame or more after the one before it.
+    bool quietBeforeRepaint_ = false;
 };
 
 // The application's title, shown in the task bar and on message boxes.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+#include "app/TForm3.h"
+#include "gui/FormBinding.h"
+
+class QAbstractButton;
+class QSpinBox;
+
+namespace varo {
+
+// The draw entry dialog: shows the plain-state TForm3 and writes what the user enters back
+// into it. Usable from the keyboard alone: Tab goes left to right, Enter is OK and Escape is
+// "Abbrechen".
+class DrawEntryDialog : public QDialog {
+  public:
+    explicit DrawEntryDialog(TForm3& form, QWidget* parent = nullptr);
+
+    // Shows the dialog modally over the parent and sets the form's modalResult; true for OK.
+    static bool showModal(TForm3& form, QWidget* parent);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+
+  private:
+    FormBinding<TForm3> binding_;
+    // UpDown1..UpDown8 by their number; index 0 is unused.
+    std::array<QSpinBox*, 9> spinBoxes_{};
+    QAbstractButton* abort_ = nullptr;
+};
+
+}  // namespace varo

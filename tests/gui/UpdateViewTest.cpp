@@ -1,0 +1,187 @@
+#include <QAbstractButton>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "gui/GuiFixture.h"
+#include "gui/QtDates.h"
+#include "gui/ScriptedHttp.h"
+#include "support/HistoryFixture.h"
+
+namespace varo {
+namespace {
+
+class UpdateViewTest : public test::GuiFixture {
+  protected:
+    // A history whose one draw lies the given number of weeks before today; the window shows
+    // the page "Datenbank".
+    void startWeeksBehind(int weeks) {
+        folder.writeFile("varo.dat",
+                         test::historyBytes({test::draw(clock.today() - 7.0 * weeks,
+                                                        {3, 17, 22, 28, 33, 41, 12, 0})}));
+        start();
+        form->setHttpClient(&http);
+        window->pages()->setCurrentIndex(4);
+        QApplication::processEvents();
+    }
+
+    std::size_t storedDraws() const { return folder.readFile("varo.dat").size() / 16; }
+
+    QLabel* statusPanel(int index) const {
+        return window->statusBar()->findChildren<QLabel*>()[index];
+    }
+
+    // A click of the user's mouse, delivered when the window next handles its events.
+    static void postClick(QWidget* widget) {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        const QPointF global = widget->mapToGlobal(at);
+        QCoreApplication::postEvent(
+            widget, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                    Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier));
+    }
+
+    test::ScriptedHttp http;
+};
+
+TEST_F(UpdateViewTest, BothStartButtonsShowTheRunningUpdateAndItsEnd) {
+    for (const char* start : {"BitBtn1", "SpeedButton10"}) {
+        SCOPED_TRACE(start);
+        startWeeksBehind(3);
+        auto* update = find<QAbstractButton>("BitBtn1");
+        auto* tipUpdate = find<QAbstractButton>("SpeedButton10");
+        auto* stop = find<QAbstractButton>("SpeedButton8");
+        int requests = 0;
+        http.urls.clear();
+        http.duringRequest = [&] {
+            ++requests;
+            EXPECT_FALSE(update->isEnabled());
+            EXPECT_FALSE(tipUpdate->isEnabled());
+            EXPECT_TRUE(stop->isVisible());
+            EXPECT_TRUE(stop->isChecked());
+            EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        };
+        find<QAbstractButton>(start)->click();
+
+        EXPECT_EQ(requests, 3);
+        EXPECT_EQ(storedDraws(), 4u);
+        EXPECT_TRUE(update->isEnabled());
+        EXPECT_TRUE(tipUpdate->isEnabled());
+        EXPECT_FALSE(stop->isVisible());
+        EXPECT_FALSE(stop->isChecked());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // The newest draw is selected and shown on both pages.
+        const QString line = QString::fromStdString(form->Label29);
+        EXPECT_TRUE(line.contains(dateFromSerial(clock.today()).toString("dd.MM.yy")))
+            << line.toStdString();
+        EXPECT_EQ(find<QLabel>("Label29")->text(), line);
+        EXPECT_EQ(find<QLabel>("Label35")->text(), line);
+        EXPECT_EQ(statusPanel(1)->text(),
+                  QString::fromUtf8("Keine Gewähr für die Richtigkeit der Zahlen!"));
+    }
+}
+
+TEST_F(UpdateViewTest, StatusAndCheckDateArePaintedWhileTheServerIsSlow) {
+    startWeeksBehind(4);
+    auto* picker = find<QDateEdit>("DateTimePicker1");
+    QStringList panels;
+    QList<QDate> shown;
+    QList<QDate> asked;
+    http.duringRequest = [&] {
+        panels << statusPanel(0)->text();
+        shown << picker->date();
+        asked << dateFromSerial(form->DateTimePicker1.date);
+        // Longer than a frame: every request is painted before it goes out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    };
+    find<QAbstractButton>("BitBtn1")->click();
+    ASSERT_EQ(panels.size(), 4);
+    EXPECT_EQ(panels, QStringList(4, "Loading"));
+    EXPECT_EQ(shown, asked);
+    EXPECT_EQ(statusPanel(0)->text(), "Received 21 bytes");
+}
+
+TEST_F(UpdateViewTest, AFastUpdateIsShownAtMostAboutThirtyTimesASecond) {
+    startWeeksBehind(600);
+    auto* picker = find<QDateEdit>("DateTimePicker1");
+    QLabel* panel = statusPanel(0);
+    int pickerChanges = 0;
+    int panelChanges = 0;
+    QDate lastDate = picker->date();
+    QString lastText = panel->text();
+    http.duringRequest = [&] {
+        pickerChanges += picker->date() != std::exchange(lastDate, picker->date());
+        panelChanges += panel->text() != std::exchange(lastText, panel->text());
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    find<QAbstractButton>("BitBtn1")->click();
+    const qint64 frames = elapsed.elapsed() / 33;
+    ASSERT_EQ(http.urls.size(), 600u);
+    // Twice a frame at most: one refresh, and one repaint followed by a second.
+    EXPECT_LE(pickerChanges, 3 * frames + 4) << frames << " frames";
+    EXPECT_LE(panelChanges, 3 * frames + 4) << frames << " frames";
+}
+
+TEST_F(UpdateViewTest, StopButtonClickReachesTheRunningUpdate) {
+    startWeeksBehind(10);
+    auto* stop = find<QAbstractButton>("SpeedButton8");
+    http.duringRequest = [&] {
+        if (http.urls.size() == 3) postClick(stop);
+    };
+    find<QAbstractButton>("BitBtn1")->click();
+    // The week under way is finished and stored, then the update ends.
+    EXPECT_EQ(http.urls.size(), 3u);
+    EXPECT_EQ(storedDraws(), 4u);
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(find<QAbstractButton>("BitBtn1")->isEnabled());
+}
+
+TEST_F(UpdateViewTest, ClosingTheWindowEndsTheRunningUpdate) {
+    startWeeksBehind(10);
+    http.duringRequest = [&] {
+        if (http.urls.size() == 2)
+            QMetaObject::invokeMethod(window.get(), &QWidget::close, Qt::QueuedConnection);
+    };
+    find<QAbstractButton>("BitBtn1")->click();
+    EXPECT_TRUE(window->formClosed());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(http.urls.size(), 2u);
+    EXPECT_EQ(storedDraws(), 3u);
+}
+
+TEST_F(UpdateViewTest, KeyboardUserStopsTheUpdateWithTheKeyThatStartedIt) {
+    startWeeksBehind(10);
+    auto* update = find<QAbstractButton>("BitBtn1");
+    update->setFocus();
+    QApplication::processEvents();
+    http.duringRequest = [&] {
+        if (http.urls.size() == 2) {
+            // The focus left the disabled start button for the stop button.
+            EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("SpeedButton8"));
+            if (QWidget* focus = QApplication::focusWidget()) {
+                QCoreApplication::postEvent(
+                    focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+                QCoreApplication::postEvent(
+                    focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+            }
+        }
+    };
+    QTest::keyClick(update, Qt::Key_Space);
+    EXPECT_EQ(http.urls.size(), 2u);
+    EXPECT_FALSE(form->SpeedButton8Visible);
+}
+
+}  // namespace
+}  // namespace varo

@@ -14,10 +14,12 @@ DatabasePage::DatabasePage(TForm1& form, FormBinding<TForm1>::Runner runner)
     : FormPage("TabSheet4", form, std::move(runner)) {
     QWidget* page = this;
 
-    widgets::button(page, "BitBtn1", "Datenbank aktualisieren", {12, 12, 200, 28});
-    widgets::imageButton(page, "SpeedButton8", icons::stop(), "Stoppt das Einlesen",
-                         {218, 12, 28, 28})
-        ->setVisible(false);
+    updateButton_ = widgets::button(page, "BitBtn1", "Datenbank aktualisieren", {12, 12, 200, 28});
+    bind().click(updateButton_, &TForm1::AustiaBitBtn1);
+    stopButton_ = widgets::imageButton(page, "SpeedButton8", icons::stop(), "Stoppt das Einlesen",
+                                       {218, 12, 28, 28});
+    stopButton_->setVisible(false);
+    bind().click(stopButton_, &TForm1::SpeedButton8Click);
     widgets::button(page, "BitBtn2", "Datenbank neu anlegen", {12, 46, 200, 28},
                     "Beim neu anlegen der Datenbank, wird mit dem Einlesen bei dem Eingestellten "
                     "Datum begonnen. Ein Datum bis 1955 ist möglich.");
@@ -62,6 +64,10 @@ DatabasePage::DatabasePage(TForm1& form, FormBinding<TForm1>::Runner runner)
 
 void DatabasePage::refresh(FormPart part) {
     refreshBound(part);
+    if (part == FormPart::All) {
+        updateButton_->setEnabled(form().BitBtn1Enabled);
+        stopButton_->setVisible(form().SpeedButton8Visible);
+    }
     if (part == FormPart::All || part == FormPart::DrawLines)
         label29_->setText(QString::fromStdString(form().Label29));
 }

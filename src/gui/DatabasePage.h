@@ -2,6 +2,7 @@
 
 #include "gui/FormPage.h"
 
+class QAbstractButton;
 class QLabel;
 
 namespace varo {
@@ -15,6 +16,8 @@ class DatabasePage : public FormPage {
 
   private:
     QLabel* label29_ = nullptr;
+    QAbstractButton* updateButton_ = nullptr;
+    QAbstractButton* stopButton_ = nullptr;
 };
 
 }  // namespace varo

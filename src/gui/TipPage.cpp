@@ -82,8 +82,9 @@ TipPage::TipPage(TForm1& form, FormBinding<TForm1>::Runner runner)
     right->setObjectName("PanelRight");
     right->setGeometry(499, 0, 16, 385);
 
-    widgets::imageButton(this, "SpeedButton10", icons::update(), "Datenbank aktualisieren",
-                         {18, 5, 26, 26});
+    updateButton_ = widgets::imageButton(this, "SpeedButton10", icons::update(),
+                                         "Datenbank aktualisieren", {18, 5, 26, 26});
+    bind().click(updateButton_, &TForm1::AustiaBitBtn1);
     auto* back = widgets::imageButton(this, "SpeedButton6", icons::stepBack(),
                                       QString::fromUtf8("Vorherige Ziehung"), {46, 6, 24, 24});
     label35_ = widgets::valueLabel(this, "Label35", "Ziehung", {70, 5, 298, 26});
@@ -108,9 +109,10 @@ TipPage::TipPage(TForm1& form, FormBinding<TForm1>::Runner runner)
 
     buildGrid();
 
-    widgets::button(
+    auto* search = widgets::button(
         this, "SpeedButton4", "Tipps in DB suchen", {372, 38, 124, 26},
         QString::fromUtf8("Hier können Sie suchen ob dieser Tipp schon einmal gezagen würde"));
+    bind().click(search, &TForm1::SpeedButton4Click);
     auto* distribution =
         widgets::button(this, "SpeedButton1", "Tippverteilung", {372, 70, 124, 26});
     bind().click(distribution, &TForm1::Button6Click);
@@ -194,6 +196,7 @@ void TipPage::buildGrid() {
 
 void TipPage::refresh(FormPart part) {
     refreshBound(part);
+    if (part == FormPart::All) updateButton_->setEnabled(form().SpeedButton10Enabled);
     if (part == FormPart::All || part == FormPart::TipSheet) refreshTipSheet();
     if (part == FormPart::All || part == FormPart::DrawLines) refreshDrawLines();
 }

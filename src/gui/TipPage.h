@@ -4,6 +4,7 @@
 
 #include "gui/FormPage.h"
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 
@@ -29,6 +30,7 @@ class TipPage : public FormPage {
     std::array<QLabel*, 12> sumLabels_{};
     QLabel* label35_ = nullptr;
     QLabel* label13_ = nullptr;
+    QAbstractButton* updateButton_ = nullptr;
 };
 
 }  // namespace varo

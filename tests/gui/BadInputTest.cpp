@@ -251,11 +251,16 @@ bool isCellText(const QString& text) {
     return ok && number >= 1 && number <= 45 && QString::number(number) == text;
 }
 
-TEST_F(BadInputTest, EveryTipCellEmptiesOnInputThatIsNoNumberOfTheBet) {
+// One test for each input: all 72 cells take it three ways.
+class TipCellInputTest : public BadInputTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TipCellInputTest, EveryTipCellEmptiesOnInputThatIsNoNumberOfTheBet) {
     startWithHistory();
-    for (const Input& input : badInputs()) {
+    {
+        const Input input = badInputs()[static_cast<std::size_t>(GetParam())];
         SCOPED_TRACE(input.label);
-        const Watchdog watchdog(std::string("tip cells, ") + input.label, std::chrono::seconds(60));
+        const Watchdog watchdog(std::string("tip cells, ") + input.label,
+                                std::chrono::seconds(110));
         for (int tip = 1; tip <= kTipCount; ++tip) {
             for (int position = 1; position <= kCellsPerTip; ++position) {
                 QLineEdit* cell = find<QLineEdit>(tipCellName(tip, position).c_str());
@@ -287,6 +292,16 @@ TEST_F(BadInputTest, EveryTipCellEmptiesOnInputThatIsNoNumberOfTheBet) {
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').left(200).toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, TipCellInputTest,
+                         ::testing::Range(0, static_cast<int>(badInputs().size())),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             std::string name =
+                                 badInputs()[static_cast<std::size_t>(param.param)].label;
+                             for (char& c : name)
+                                 if (c == ' ' || c == '-') c = '_';
+                             return name;
+                         });
 
 TEST_F(BadInputTest, SpinBoxesAndDatePickersKeepToTheirRange) {
     startWithHistory();

@@ -74,6 +74,9 @@ void TForm1::FormCreate(int outerHeight) {
 }
 
 void TForm1::FormClose() {
+    // A closing that comes while the update waits for the server (a termination signal)
+    // ends the update as its stop button would: the program ends after the current week.
+    if (updating_) SpeedButton8Click();
     storeSettings();
 }
 

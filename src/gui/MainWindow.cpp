@@ -227,9 +227,6 @@ void MainWindow::runFormClose() {
     if (formClosed_) return;
     formClosed_ = true;
     form_.windowState = stateOf(windowState());
-    // The program ends: a running update stops before its next week instead of going on
-    // without a window.
-    if (form_.SpeedButton8Visible) run([this] { form_.SpeedButton8Click(); });
     run([this] { form_.FormClose(); });
 }
 

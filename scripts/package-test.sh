@@ -15,8 +15,10 @@ dpkg-deb --contents "$deb" | awk '{print $6}'
 
 work=$(mktemp -d)
 pid=""
+server_pid=""
 cleanup() {
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null || true
   apt-get -o DPkg::Lock::Timeout=300 remove -y varo >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -66,29 +68,53 @@ run_and_terminate() {
   done
 }
 
-# First start without a history: the program makes the user's data folder its own, and
-# waits in the message box that asks for the draws, which a terminal signal does not close.
+# First start without a history: the program makes the user's data folder its own, shows the
+# message that asks for the draws, and ends on SIGTERM through its close path all the same.
 run_and_terminate
-if [ "$status" = running ]; then
-  kill -KILL "$pid"; wait "$pid" 2>/dev/null || true; pid=""
+if [ "$status" != 0 ]; then
+  echo "FAIL: varo without a history did not end normally on SIGTERM ($status)"
+  cat "$work/varo.log"
+  exit 1
 fi
 test -d "$data" || { echo "FAIL: $data was not created"; exit 1; }
 [ "$(stat -c %a "$data")" = 700 ] || { echo "FAIL: $data is not private"; exit 1; }
 [ "$(ls -A /usr/bin | md5sum)" = "$bin_before" ] || { echo "FAIL: files left in /usr/bin"; exit 1; }
-echo "ok: the data folder $data was created"
+test -f "$XDG_CONFIG_HOME/Morvelt/Varo.reg" || { echo "FAIL: no settings written"; exit 1; }
+echo "ok: the data folder $data was created and the settings were written"
 
-# Second start with two draws in the data folder: the program finds them there, so no message
-# box waits, and SIGTERM ends it normally.
+# Second start with the draws of 02.10.2022 and 09.10.2022 in the data folder and the
+# installed results server answering as on 30.10.2022: the start-up update appends the three
+# missing weeks to that history, which shows the program found it there.
 printf '\x00\x00\x00\x00\x80\xe4\xe5\x40\x03\x0b\x13\x1b\x23\x2c\x07\x00' >"$data/varo.dat"
 printf '\x00\x00\x00\x00\x60\xe5\xe5\x40\x01\x05\x0c\x17\x22\x2d\x09\x00' >>"$data/varo.dat"
+head -c 32 "$data/varo.dat" >"$work/before.dat"
+if ! curl -s -o /dev/null --max-time 2 --noproxy '*' http://127.0.0.1:8045/; then
+  /usr/bin/varo-results-server --port 8045 --today 2022-10-30 2>"$work/server.log" &
+  server_pid=$!
+  for _ in $(seq 50); do
+    curl -s -o /dev/null --max-time 1 --noproxy '*' http://127.0.0.1:8045/ && break
+    sleep 0.1
+  done
+fi
 run_and_terminate
+if [ -n "$server_pid" ]; then
+  kill -TERM "$server_pid"
+  wait "$server_pid" || true
+fi
 if [ "$status" != 0 ]; then
   echo "FAIL: varo with its history in $data did not end normally on SIGTERM ($status)"
   cat "$work/varo.log"
   exit 1
 fi
 [ "$(ls -A /usr/bin | md5sum)" = "$bin_before" ] || { echo "FAIL: files left in /usr/bin"; exit 1; }
-[ "$(stat -c %s "$data/varo.dat")" = 32 ] || { echo "FAIL: the history changed"; exit 1; }
+size=$(stat -c %s "$data/varo.dat")
+[ $((size % 16)) = 0 ] || { echo "FAIL: the history holds a partial record ($size bytes)"; exit 1; }
+cmp -s -n 32 "$work/before.dat" "$data/varo.dat" || { echo "FAIL: the stored draws changed"; exit 1; }
+if [ -n "$server_pid" ]; then
+  server_pid=""
+  [ "$size" = 80 ] || { echo "FAIL: expected three fetched weeks, the history has $size bytes"; exit 1; }
+  echo "ok: the start-up update appended three weeks to the history in $data"
+fi
 echo "ok: the installed program read its history from $data and ended on SIGTERM"
 
 apt-get -o DPkg::Lock::Timeout=300 remove -y varo

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "gui/GuiFixture.h"
@@ -252,37 +253,38 @@ bool isCellText(const QString& text) {
 }
 
 // One test for each input: all 72 cells take it three ways.
-class TipCellInputTest : public BadInputTest, public ::testing::WithParamInterface<int> {};
+// One test per input and tip row keeps each well within the time limit under the sanitizers,
+// where a 100,000-character text costs a few hundred milliseconds per cell.
+class TipCellInputTest : public BadInputTest,
+                         public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(TipCellInputTest, EveryTipCellEmptiesOnInputThatIsNoNumberOfTheBet) {
     startWithHistory();
     {
-        const Input input = badInputs()[static_cast<std::size_t>(GetParam())];
-        SCOPED_TRACE(input.label);
+        const Input input = badInputs()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+        const int tip = std::get<1>(GetParam());
+        SCOPED_TRACE(input.label + std::string(", tip ") + std::to_string(tip));
         const Watchdog watchdog(std::string("tip cells, ") + input.label,
                                 std::chrono::seconds(110));
-        for (int tip = 1; tip <= kTipCount; ++tip) {
-            for (int position = 1; position <= kCellsPerTip; ++position) {
-                QLineEdit* cell = find<QLineEdit>(tipCellName(tip, position).c_str());
-                ASSERT_NE(cell, nullptr);
-                for (const Entry how : {Entry::Typed, Entry::Pasted, Entry::Inserted}) {
-                    if (how == Entry::Typed && !input.typeable) continue;
-                    SCOPED_TRACE(entryName(how));
-                    cell->clear();
-                    form->Edit1Change(tip, position, "");
-                    enter(cell, input.text, how);
-                    const std::string& stored = form->tips.cell(tip, position);
-                    // Key by key the cell is validated after every key; as a whole it is one
-                    // number of the bet or empty.
-                    if (how != Entry::Typed) {
-                        const bool ofTheBet =
-                            input.number && *input.number >= 1 && *input.number <= 45;
-                        EXPECT_EQ(stored, ofTheBet ? std::to_string(*input.number) : "");
-                    }
-                    EXPECT_TRUE(isCellText(cell->text())) << cell->text().toStdString();
-                    EXPECT_EQ(cell->text().toStdString(), stored);
-                    if (::testing::Test::HasFailure()) return;
+        for (int position = 1; position <= kCellsPerTip; ++position) {
+            QLineEdit* cell = find<QLineEdit>(tipCellName(tip, position).c_str());
+            ASSERT_NE(cell, nullptr);
+            for (const Entry how : {Entry::Typed, Entry::Pasted, Entry::Inserted}) {
+                if (how == Entry::Typed && !input.typeable) continue;
+                SCOPED_TRACE(entryName(how));
+                cell->clear();
+                form->Edit1Change(tip, position, "");
+                enter(cell, input.text, how);
+                const std::string& stored = form->tips.cell(tip, position);
+                // Key by key the cell is validated after every key; as a whole it is one
+                // number of the bet or empty.
+                if (how != Entry::Typed) {
+                    const bool ofTheBet = input.number && *input.number >= 1 && *input.number <= 45;
+                    EXPECT_EQ(stored, ofTheBet ? std::to_string(*input.number) : "");
                 }
+                EXPECT_TRUE(isCellText(cell->text())) << cell->text().toStdString();
+                EXPECT_EQ(cell->text().toStdString(), stored);
+                if (::testing::Test::HasFailure()) return;
             }
         }
         // The cell's exit runs the full check over whatever the sheet now holds.
@@ -293,15 +295,16 @@ TEST_P(TipCellInputTest, EveryTipCellEmptiesOnInputThatIsNoNumberOfTheBet) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, TipCellInputTest,
-                         ::testing::Range(0, static_cast<int>(badInputs().size())),
-                         [](const ::testing::TestParamInfo<int>& param) {
-                             std::string name =
-                                 badInputs()[static_cast<std::size_t>(param.param)].label;
-                             for (char& c : name)
-                                 if (c == ' ' || c == '-') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, TipCellInputTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(badInputs().size())),
+                       ::testing::Range(1, kTipCount + 1)),
+    [](const ::testing::TestParamInfo<std::tuple<int, int>>& param) {
+        std::string name = badInputs()[static_cast<std::size_t>(std::get<0>(param.param))].label;
+        for (char& c : name)
+            if (c == ' ' || c == '-') c = '_';
+        return name + "_tip" + std::to_string(std::get<1>(param.param));
+    });
 
 TEST_F(BadInputTest, SpinBoxesAndDatePickersKeepToTheirRange) {
     startWithHistory();

@@ -229,8 +229,8 @@ class TForm1 {
     void BitBtn3Click();        // "Export nach Text"
 
     // The window's standard file dialogs with what they remember between uses.
-    FileDialogSpec SaveDialog1{"", "Textdatei|*.txt", "txt", "", ""};
-    FileDialogSpec OpenDialog1;
+    FileDialogSettings SaveDialog1{"", "Textdatei|*.txt", "txt", "", ""};
+    FileDialogSettings OpenDialog1;
 
   private:
     // Sets the check date, or its earliest date when the day lies before it.

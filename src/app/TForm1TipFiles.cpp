@@ -7,7 +7,7 @@
 namespace varo {
 
 void TForm1::SpeedButton15Click() {
-    const FileDialogSpec previous = SaveDialog1;
+    const FileDialogSettings previous = SaveDialog1;
     SaveDialog1.filter = kTipFileFilter;
     SaveDialog1.defaultExtension = kTipFileExtension;
     SaveDialog1.fileName = proposedTipFileName(DateTimePicker1.date, services_.clock.today());
@@ -21,7 +21,7 @@ void TForm1::SpeedButton15Click() {
 }
 
 void TForm1::SpeedButton16Click() {
-    const FileDialogSpec previous = OpenDialog1;
+    const FileDialogSettings previous = OpenDialog1;
     OpenDialog1.filter = kTipFileFilter;
     OpenDialog1.defaultExtension = kTipFileExtension;
     const std::optional<std::string> chosen = services_.ui.openFileName(OpenDialog1);

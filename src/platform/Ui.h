@@ -8,14 +8,14 @@ namespace varo {
 class TForm3;
 
 // What a file open or save dialog shows.
-struct FileDialogSpec {
+struct FileDialogSettings {
     std::string title;             // empty: the toolkit's own title
     std::string filter;            // "Tippdatei|*.vtp": description and pattern
     std::string defaultExtension;  // added to a name typed without one, without the dot
     std::string fileName;          // proposed name, with or without a folder
     std::string initialFolder;     // empty: where the dialog was last
 
-    friend bool operator==(const FileDialogSpec&, const FileDialogSpec&) = default;
+    friend bool operator==(const FileDialogSettings&, const FileDialogSettings&) = default;
 };
 
 // What the program's logic needs of the window toolkit beyond its own state: dialogs,
@@ -52,8 +52,8 @@ class Ui {
     virtual void processEvents() {}
 
     // File dialogs; the chosen path, or nothing when the user cancels.
-    virtual std::optional<std::string> openFileName(const FileDialogSpec& spec) = 0;
-    virtual std::optional<std::string> saveFileName(const FileDialogSpec& spec) = 0;
+    virtual std::optional<std::string> openFileName(const FileDialogSettings& settings) = 0;
+    virtual std::optional<std::string> saveFileName(const FileDialogSettings& settings) = 0;
 
     // Shows the draw entry dialog modally; the user's choices are written into its fields.
     // Sets its modalResult and returns true when it was closed with OK.

@@ -200,7 +200,7 @@ TEST_F(TForm1HistoryTest, ExportFromACheckDateAfterTheLastDrawIsEmpty) {
     form.BitBtn3Click();
     ASSERT_EQ(ui.saveDialogs.size(), 1u);
     EXPECT_EQ(ui.saveDialogs[0],
-              (FileDialogSpec{"", "Textdatei|*.txt", "txt", folder.path() + "Zahlen.txt", ""}));
+              (FileDialogSettings{"", "Textdatei|*.txt", "txt", folder.path() + "Zahlen.txt", ""}));
     EXPECT_TRUE(folder.exists("out.txt"));
     EXPECT_EQ(fileText("out.txt"), "");
     EXPECT_EQ(form.aktDatum, kSunday + 15);

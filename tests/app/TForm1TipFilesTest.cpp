@@ -49,7 +49,7 @@ TEST_F(TForm1TipFilesTest, SavedTipsOneAndThreeLoadIntoTipsOneAndTwo) {
 
     ASSERT_EQ(ui.saveDialogs.size(), 1u);
     EXPECT_EQ(ui.saveDialogs[0],
-              (FileDialogSpec{"", "Tippdatei|*.vtp", "vtp", "20221005.vtp", ""}));
+              (FileDialogSettings{"", "Tippdatei|*.vtp", "vtp", "20221005.vtp", ""}));
     EXPECT_EQ(fileText("20221005.vtp"), "3,11,19,27,35,44\r\n40,2,13,7,21,30\r\n");
     // The export finds its own settings in the shared dialog again.
     EXPECT_EQ(form.SaveDialog1.filter, "Textdatei|*.txt");

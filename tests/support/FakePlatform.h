@@ -50,12 +50,12 @@ class FakeUi : public Ui {
         if (onProcessEvents) onProcessEvents();
     }
     // An empty answer queue answers like Cancel.
-    std::optional<std::string> openFileName(const FileDialogSpec& spec) override {
-        openDialogs.push_back(spec);
+    std::optional<std::string> openFileName(const FileDialogSettings& settings) override {
+        openDialogs.push_back(settings);
         return openAnswers.empty() ? std::nullopt : takeFront(openAnswers);
     }
-    std::optional<std::string> saveFileName(const FileDialogSpec& spec) override {
-        saveDialogs.push_back(spec);
+    std::optional<std::string> saveFileName(const FileDialogSettings& settings) override {
+        saveDialogs.push_back(settings);
         return saveAnswers.empty() ? std::nullopt : takeFront(saveAnswers);
     }
     // The script edits the dialog's fields as a user would and answers OK (true) or not;
@@ -69,8 +69,8 @@ class FakeUi : public Ui {
     std::deque<std::string> textAnswers;
     std::vector<double> scaleRatios;
     std::vector<std::pair<int, int>> windowSizes;  // outer width and height of every resize
-    std::vector<FileDialogSpec> openDialogs;
-    std::vector<FileDialogSpec> saveDialogs;
+    std::vector<FileDialogSettings> openDialogs;
+    std::vector<FileDialogSettings> saveDialogs;
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::function<bool(TForm3&)> drawEntryScript;

@@ -94,24 +94,24 @@ QStringList qtNameFilters(const std::string& filter) {
 
 }  // namespace
 
-std::optional<std::string> QtUi::chooseFile(const FileDialogSpec& spec, bool save) {
+std::optional<std::string> QtUi::chooseFile(const FileDialogSettings& settings, bool save) {
     // An empty title leaves Qt's own, which the German translation gives.
-    QFileDialog dialog(window_, QString::fromStdString(spec.title));
+    QFileDialog dialog(window_, QString::fromStdString(settings.title));
     // Qt's own dialog: the same on every desktop, German through the loaded translation.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // No operation of the program asks before it replaces a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const QStringList filters = qtNameFilters(spec.filter);
+    const QStringList filters = qtNameFilters(settings.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
+    dialog.setDefaultSuffix(QString::fromStdString(settings.defaultExtension));
 
-    QString folder = QString::fromStdString(spec.initialFolder);
+    QString folder = QString::fromStdString(settings.initialFolder);
     if (folder.isEmpty()) folder = lastFolder_;
     if (!folder.isEmpty()) dialog.setDirectory(folder);
     // A proposed name with a folder opens that folder.
-    const QString name = QString::fromStdString(spec.fileName);
+    const QString name = QString::fromStdString(settings.fileName);
     if (!name.isEmpty()) dialog.selectFile(name);
 
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -121,12 +121,12 @@ std::optional<std::string> QtUi::chooseFile(const FileDialogSpec& spec, bool sav
     return chosen.first().toStdString();
 }
 
-std::optional<std::string> QtUi::openFileName(const FileDialogSpec& spec) {
-    return chooseFile(spec, false);
+std::optional<std::string> QtUi::openFileName(const FileDialogSettings& settings) {
+    return chooseFile(settings, false);
 }
 
-std::optional<std::string> QtUi::saveFileName(const FileDialogSpec& spec) {
-    return chooseFile(spec, true);
+std::optional<std::string> QtUi::saveFileName(const FileDialogSettings& settings) {
+    return chooseFile(settings, true);
 }
 
 bool QtUi::showDrawEntry(TForm3& dialog) {

@@ -33,12 +33,12 @@ class QtUi : public Ui {
     void scalePages(double ratio) override;
     void resizeWindow(int outerWidth, int outerHeight) override;
     void processEvents() override;
-    std::optional<std::string> openFileName(const FileDialogSpec& spec) override;
-    std::optional<std::string> saveFileName(const FileDialogSpec& spec) override;
+    std::optional<std::string> openFileName(const FileDialogSettings& settings) override;
+    std::optional<std::string> saveFileName(const FileDialogSettings& settings) override;
     bool showDrawEntry(TForm3& dialog) override;
 
   private:
-    std::optional<std::string> chooseFile(const FileDialogSpec& spec, bool save);
+    std::optional<std::string> chooseFile(const FileDialogSettings& settings, bool save);
 
     QWidget* window_ = nullptr;
     std::function<void(double)> scaler_;

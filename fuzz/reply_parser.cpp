@@ -10,6 +10,7 @@
 #include "history/DrawHistoryFile.h"
 #include "retrieval/ResultsReply.h"
 #include "support/FakePlatform.h"
+#include "support/ImmediateHttpClient.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ using namespace varo;
 constexpr double kToday = 46366.0;  // 10.12.2026, a Thursday
 
 // Every request gets the same reply.
-class ReplayClient : public HttpClient {
+class ReplayClient : public test::ImmediateHttpClient {
   public:
     explicit ReplayClient(std::string body) : body_(std::move(body)) {}
-    HttpReply get(const HttpRequest& request) override {
+    HttpReply answer(const HttpRequest& request) override {
         ++requests;
         HttpReply reply;
         reply.statusCode = 200;
@@ -31,7 +32,6 @@ class ReplayClient : public HttpClient {
         if (reply.ok) reply.body = body_;
         return reply;
     }
-    void disconnect() override {}
     int requests = 0;
 
   private:
@@ -44,6 +44,11 @@ void checkParser(const std::string& body) {
     for (std::uint8_t n : draw->numbers)
         FUZZ_CHECK(n >= 1 && n <= 45);
     FUZZ_CHECK(draw->bonus >= 1 && draw->bonus <= 45);
+    std::uint64_t seen = 1ull << draw->bonus;
+    for (std::uint8_t n : draw->numbers) {
+        FUZZ_CHECK((seen & (1ull << n)) == 0);
+        seen |= 1ull << n;
+    }
 
     // The draw written as the server writes it reads back the same, whatever follows it.
     std::string again = "x";
@@ -75,22 +80,25 @@ void checkUpdate(const std::string& body) {
     ReplayClient client(body);
     form.setHttpClient(&client);
     form.updateRepeatPause = std::chrono::milliseconds(0);
-    // A reply that cannot be read is asked for again until the user stops the update.
-    ui.onProcessEvents = [&] {
-        if (ui.processedEvents > 6) form.SpeedButton8Click();
-    };
+    // A reply that cannot be read is asked for three times at most: the update ends by itself.
     try {
         form.FormCreate(kDesignOuterHeight);
+        form.FormShow();
     } catch (const std::exception&) {
     }
     FUZZ_CHECK(!form.SpeedButton8Visible && form.BitBtn1Enabled);
+    FUZZ_CHECK(client.requests <= 2 * 3);
 
     const std::vector<DrawRecord> records = DrawHistoryFile(folder.path()).scan();
     FUZZ_CHECK(!records.empty() && records.size() <= 3 && records.front() == last);
     for (std::size_t i = 1; i < records.size(); ++i) {
         FUZZ_CHECK(records[i].Datum > records[i - 1].Datum && records[i].Datum <= kToday);
-        for (int k = 1; k <= 7; ++k)
-            FUZZ_CHECK(records[i].numberByte(k) >= 1 && records[i].numberByte(k) <= 45);
+        std::uint64_t seen = 0;
+        for (int k = 1; k <= 7; ++k) {
+            const int n = records[i].numberByte(k);
+            FUZZ_CHECK(n >= 1 && n <= 45 && (seen & (1ull << n)) == 0);
+            seen |= 1ull << n;
+        }
         FUZZ_CHECK(records[i].Superzahl == last.Superzahl);
     }
 }

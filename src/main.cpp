@@ -36,9 +36,7 @@ int main(int argc, char* argv[]) {
     varo::attachUi(ui, window);
     varo::closeOnTerminationSignals(&window);
 
-    window.runFormCreate();
     // Ended while the start-up had a message open: the settings are written, nothing is shown.
-    if (window.formClosed()) return 0;
-    window.show();
+    if (!window.startUp()) return 0;
     return QApplication::exec();
 }

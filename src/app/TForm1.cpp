@@ -65,12 +65,23 @@ void TForm1::FormCreate(int outerHeight) {
 
     // The start-up statistic and update are best effort: without a history the chart stays
     // empty and no update runs. The guard takes every failure, not only a file error, because
-    // nothing may keep the window from opening.
+    // nothing may keep the window from opening. The update waits until the window is shown, so
+    // that no server can keep it away.
     try {
         SpeedButton2Click();
+        startupUpdateDue_ = true;
+    } catch (const std::exception&) {
+    }
+}
+
+void TForm1::FormShow() {
+    if (!std::exchange(startupUpdateDue_, false)) return;
+    startingUp_ = true;
+    try {
         AustiaBitBtn1();
     } catch (const std::exception&) {
     }
+    startingUp_ = false;
 }
 
 void TForm1::FormClose() {

@@ -20,6 +20,7 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/Ui.h"
+#include "retrieval/ResultsReply.h"
 #include "statistics/StatSeries.h"
 #include "tipsheet/TipSheet.h"
 
@@ -64,6 +65,9 @@ class TForm1 {
     // --- handlers -------------------------------------------------------------------
     // Runs once before the window is first shown; outerHeight is the window's height then.
     void FormCreate(int outerHeight);
+    // Runs once when the window has first been shown: the start-up ends with the update from
+    // the results server, with the window and its stop button on screen.
+    void FormShow();
     // The window is closing (close button, title bar, desktop session, SIGTERM).
     void FormClose();
     // Every size change of the window.
@@ -210,12 +214,29 @@ class TForm1 {
     FormServices services_;
     std::function<void(FormPart)> listener_;
 
-    // Weekly update.
+    // Weekly update (TForm1Update.cpp).
+    enum class WeekResult { Next, Unreadable, End };
     bool updateWeeks();  // false when a failure ended the update early
+    WeekResult updateWeek(double week, int proxyPort, DrawHistoryFile& file, DrawRecord& record);
+    // The reply for the week: first asked with the day before it, then with the week itself.
+    // Nothing when the stop button ended the wait; asked is the request answered last.
+    std::optional<HttpReply> fetchWeek(double week, int proxyPort, HttpRequest& asked);
+    // Runs one request while the window goes on handling its events; nothing when the stop
+    // button was pressed before the reply came.
+    std::optional<HttpReply> awaitReply(const HttpRequest& request);
+    void reportReply(const HttpReply& reply, double week, const HttpRequest& asked);
+    // Stores the fetched draw under its date; false when it could not be written.
+    bool storeWeek(const FetchedDraw& fetched, double date, DrawHistoryFile& file,
+                   DrawRecord& record);
     void pauseBeforeRepeat();
     void syncAppendedWeeks(const DrawHistoryFile& file);
     bool updating_ = false;
     HttpClient* http_ = nullptr;
+    // The start-up statistic worked: the update runs once the window is shown.
+    bool startupUpdateDue_ = false;
+    bool startingUp_ = false;
+    // Why the last update could not reach the server, in words for a message; empty when it did.
+    std::string unreachableAdvice_;
 
     // --- history search, tip files, printout, draw entry, history maintenance ----------
   public:

@@ -1,13 +1,12 @@
 // The weekly update: brings the history up to date from the results server, week by week.
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <thread>
 
 #include "app/TForm1.h"
+#include "common/ConversionError.h"
 #include "common/DateSerial.h"
 #include "common/FileError.h"
-#include "common/NumberText.h"
 #include "evaluation/DrawLine.h"
 #include "retrieval/ResultsReply.h"
 #include "retrieval/ResultsRequest.h"
@@ -17,6 +16,16 @@ namespace {
 
 // Windows' sharing violation: what replacing a file that another operation holds gives.
 constexpr int kSharingViolation = 32;
+
+// The longest the window waits for the network before it handles its events again.
+constexpr int kNetworkSliceMs = 10;
+
+// A server that answers a week again and again with what is no draw is not asked for ever.
+constexpr int kUnreadableRepliesPerWeek = 3;
+
+// How much of a reply from outside the status bar shows.
+constexpr std::size_t kShownReasonBytes = 100;
+constexpr std::size_t kShownBodyBytes = 40;
 
 double wholeDay(double date) {
     return static_cast<double>(roundHalfEven(date));
@@ -46,13 +55,17 @@ void TForm1::AustiaBitBtn1() {
     BitBtn1Enabled = false;
     SpeedButton10Enabled = false;
     SpeedButton8Visible = true;
+    unreachableAdvice_.clear();
     changed(FormPart::All);
 
     bool completed = false;
     try {
         completed = updateWeeks();
-    } catch (const std::exception&) {
-        // Anything else (a proxy port that is no number) ends the update quietly.
+    } catch (const std::exception& error) {
+        // Anything else (a proxy port that is no number) ends the update; the status bar
+        // says why.
+        statusPanels[1] = error.what();
+        changed(FormPart::Status);
     }
 
     if (http_) http_->disconnect();
@@ -67,6 +80,9 @@ void TForm1::AustiaBitBtn1() {
     changed(FormPart::DrawLines);
     SpeedButton5Click();
     Komplettcheck();
+    // A player who asked for the update is told what to do about a server that is not
+    // there; at the start the status bar says it.
+    if (!unreachableAdvice_.empty() && !startingUp_) services_.ui.showMessage(unreachableAdvice_);
 }
 
 bool TForm1::updateWeeks() {
@@ -89,72 +105,30 @@ bool TForm1::updateWeeks() {
     DateTimePicker1.date += 7;
     changed(FormPart::Options);
 
+    double unreadableWeek = 0;
+    int unreadableReplies = 0;
     while (DateTimePicker1.date <= services_.clock.today() && SpeedButton8Visible) {
         services_.ui.processEvents();
         // Read after the events: a date the user has just picked is the week asked for.
         const double week = DateTimePicker1.date;
-
-        const std::optional<std::int32_t> port = parseInteger(ProxyPortEdit);
-        if (!port)
-            throw std::invalid_argument("'" + ProxyPortEdit + "' ist kein gültiger Integerwert");
+        const std::int32_t proxyPort = toInteger(ProxyPortEdit);
         statusPanels[0] = "Loading";
         changed(FormPart::Status);
         services_.ui.repaint();
 
-        const HttpReply reply = fetchWeek(*http_, week, ProxyHostEdit, *port);
-        const bool received = reply.ok && reply.statusCode == 200;
-
-        statusPanels[0] = "Received " + std::to_string(received ? reply.body.size() : 0) + " bytes";
-        statusPanels[1] = "Keine Gewähr für die Richtigkeit der Zahlen!";
-        if (reply.statusCode > 200) {
-            statusPanels[0] =
-                reply.statusCode == 500
-                    ? formatShortDate(week) + " noch nicht da!"
-                    : "Failed : " + std::to_string(reply.statusCode) + " " + reply.reason;
-        }
-        changed(FormPart::Status);
-
-        if (!received) {
-            aktDatum = week + 7;
-        } else {
-            Memo1 = reply.body;
-            if (Memo1.empty()) {
-                aktDatum = week + 7;
-            } else if (const std::optional<FetchedDraw> fetched = parseResultsReply(Memo1)) {
-                record.Datum = week;
-                record.Zahlen = fetched->numbers;
-                record.Zusatzzahl = fetched->bonus;
-                CurrentDraw shown;
-                shown.loadNumbers(record);
-                Label29 = drawLine(week, shown);
-                Label13 = sumLine(shown);
-                changed(FormPart::DrawLines);
-
-                if (wholeDay(aktDatum) < wholeDay(week)) {
-                    try {
-                        file.append(record, Durability::Defer);
-                    } catch (const std::exception& error) {
-                        // The week is lost unless the user hears of it: the update ends
-                        // here, with the history as it was before this week.
-                        statusPanels[0] = "Fehler beim Speichern";
-                        statusPanels[1] = "Die Ziehung vom " + formatShortDate(week) +
-                                          " wurde nicht gespeichert: " + error.what();
-                        changed(FormPart::Status);
-                        DateTimePicker1.date = aktDatum + 7;
-                        changed(FormPart::Options);
-                        syncAppendedWeeks(file);
-                        return true;
-                    }
-                    aktDatum = week;
-                } else {
-                    aktDatum += 7;
-                }
-                services_.ui.processEvents();
-            } else {
-                // The same week is asked for again: not at once, so that a server answering
-                // nonsense is not flooded, and the stop button can end the repetition.
-                pauseBeforeRepeat();
+        const WeekResult result = updateWeek(week, proxyPort, file, record);
+        if (result == WeekResult::End) break;
+        if (result == WeekResult::Unreadable) {
+            if (week != unreadableWeek) unreadableReplies = 0;
+            unreadableWeek = week;
+            if (++unreadableReplies == kUnreadableRepliesPerWeek) {
+                statusPanels[0] = "Antwort für " + formatShortDate(week) + " nicht lesbar";
+                changed(FormPart::Status);
+                break;
             }
+            // The same week is asked for again: not at once, so that a server answering
+            // nonsense is not flooded, and the stop button can end the repetition.
+            pauseBeforeRepeat();
         }
 
         DateTimePicker1.date = aktDatum + 7;
@@ -162,6 +136,116 @@ bool TForm1::updateWeeks() {
         services_.ui.repaint();
     }
     syncAppendedWeeks(file);
+    return true;
+}
+
+TForm1::WeekResult TForm1::updateWeek(double week, int proxyPort, DrawHistoryFile& file,
+                                      DrawRecord& record) {
+    HttpRequest asked;
+    const std::optional<HttpReply> reply = fetchWeek(week, proxyPort, asked);
+    if (!reply) {
+        // Stopped while the server had not answered: nothing is stored for the week.
+        statusPanels[0] = "Einlesen gestoppt";
+        changed(FormPart::Status);
+        return WeekResult::End;
+    }
+    reportReply(*reply, week, asked);
+
+    // No draw for the week (yet): the next week is asked for.
+    if (reply->statusCode > 200) {
+        aktDatum = week;
+        return WeekResult::Next;
+    }
+    // No reply at all: the server or the proxy cannot be reached, and no later week would
+    // fare better. The update ends with the history as it is.
+    if (!reply->ok || reply->statusCode != 200) {
+        unreachableAdvice_ = unreachableAdvice(asked, *reply);
+        return WeekResult::End;
+    }
+
+    Memo1 = reply->body;
+    if (Memo1.empty()) {
+        aktDatum = week;
+        return WeekResult::Next;
+    }
+    const std::optional<FetchedDraw> fetched = parseResultsReply(Memo1);
+    const std::optional<double> date =
+        fetched ? storedDrawDate(*fetched, wholeDay(week), services_.clock.today()) : std::nullopt;
+    if (!date) {
+        statusPanels[1] = "Unerwartete Antwort von " + serverAddress(asked.url) + ": " +
+                          plainExcerpt(Memo1, kShownBodyBytes);
+        changed(FormPart::Status);
+        return WeekResult::Unreadable;
+    }
+    return storeWeek(*fetched, *date, file, record) ? WeekResult::Next : WeekResult::End;
+}
+
+std::optional<HttpReply> TForm1::fetchWeek(double week, int proxyPort, HttpRequest& asked) {
+    asked = resultsRequest(week - 1, ProxyHostEdit, proxyPort);
+    std::optional<HttpReply> reply = awaitReply(asked);
+    if (!reply || reply->ok) return reply;
+    asked = resultsRequest(week, ProxyHostEdit, proxyPort);
+    return awaitReply(asked);
+}
+
+std::optional<HttpReply> TForm1::awaitReply(const HttpRequest& request) {
+    http_->start(request);
+    for (;;) {
+        // A reply that has arrived is taken even when the stop button was pressed meanwhile.
+        if (std::optional<HttpReply> reply = http_->poll(kNetworkSliceMs)) return reply;
+        if (!SpeedButton8Visible) {
+            http_->cancel();
+            return std::nullopt;
+        }
+        services_.ui.processEvents();
+    }
+}
+
+void TForm1::reportReply(const HttpReply& reply, double week, const HttpRequest& asked) {
+    const bool received = reply.ok && reply.statusCode == 200;
+    statusPanels[0] = "Received " + std::to_string(received ? reply.body.size() : 0) + " bytes";
+    statusPanels[1] = "Keine Gewähr für die Richtigkeit der Zahlen!";
+    if (reply.statusCode > 200) {
+        statusPanels[0] = reply.statusCode == 500
+                              ? formatShortDate(week) + " noch nicht da!"
+                              : "Failed : " + std::to_string(reply.statusCode) + " " +
+                                    plainExcerpt(reply.reason, kShownReasonBytes);
+    } else if (!received) {
+        statusPanels[1] = failureText(asked, reply);
+    }
+    changed(FormPart::Status);
+}
+
+bool TForm1::storeWeek(const FetchedDraw& fetched, double date, DrawHistoryFile& file,
+                       DrawRecord& record) {
+    record.Datum = date;
+    record.Zahlen = fetched.numbers;
+    record.Zusatzzahl = fetched.bonus;
+    CurrentDraw shown;
+    shown.loadNumbers(record);
+    Label29 = drawLine(date, shown);
+    Label13 = sumLine(shown);
+    changed(FormPart::DrawLines);
+
+    if (wholeDay(aktDatum) < wholeDay(date)) {
+        try {
+            file.append(record, Durability::Defer);
+        } catch (const std::exception& error) {
+            // The week is lost unless the user hears of it: the update ends here, with the
+            // history as it was before this week.
+            statusPanels[0] = "Fehler beim Speichern";
+            statusPanels[1] = "Die Ziehung vom " + formatShortDate(date) +
+                              " wurde nicht gespeichert: " + error.what();
+            changed(FormPart::Status);
+            DateTimePicker1.date = aktDatum + 7;
+            changed(FormPart::Options);
+            return false;
+        }
+        aktDatum = date;
+    } else {
+        aktDatum += 7;
+    }
+    services_.ui.processEvents();
     return true;
 }
 

@@ -8,7 +8,8 @@ namespace varo {
 class ClickableLabel : public QLabel {
     Q_OBJECT
   public:
-    using QLabel::QLabel;
+    // Shows its text as it is, never as markup.
+    explicit ClickableLabel(const QString& text, QWidget* parent = nullptr);
 
   signals:
     void clicked();

@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -19,10 +21,12 @@
 #include "gui/ChartPage.h"
 #include "gui/DatabasePage.h"
 #include "gui/FormBinding.h"
+#include "gui/Icons.h"
 #include "gui/InternetPage.h"
 #include "gui/OptionsPage.h"
 #include "gui/PageScaler.h"
 #include "gui/TipPage.h"
+#include "gui/WidgetFactory.h"
 
 namespace varo {
 namespace {
@@ -128,7 +132,7 @@ void MainWindow::buildStatusBar() {
     bar->setSizeGripEnabled(false);
     const char* descriptions[] = {"Status", "Meldung"};
     for (int i = 0; i < 2; ++i) {
-        auto* panel = new QLabel(bar);
+        QLabel* panel = widgets::plainLabel(bar);
         panel->setAccessibleDescription(descriptions[i]);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -136,6 +140,19 @@ void MainWindow::buildStatusBar() {
     }
     statusPanels_[0]->setFixedWidth(150);
     statusPanels_[1]->setMinimumWidth(50);
+    // The update runs from the tip page and at the start as well as from the page
+    // "Datenbank": its stop button stands beside its progress wherever the player is. Escape
+    // stops it too.
+    statusStop_ = widgets::imageButton(bar, "StatusStopButton", icons::stop(),
+                                       "Stoppt das Einlesen", {0, 0, 22, 22});
+    statusStop_->setVisible(false);
+    connect(statusStop_, &QAbstractButton::clicked, this,
+            [this] { run([this] { form_.SpeedButton8Click(); }); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (form_.SpeedButton8Visible) run([this] { form_.SpeedButton8Click(); });
+    });
+    bar->addWidget(statusStop_);
     bar->addWidget(statusPanels_[0]);
     bar->addWidget(statusPanels_[1], 1);
 }
@@ -144,6 +161,18 @@ void MainWindow::runFormCreate() {
     reportWindowSize();
     const int outerHeight = form_.windowHeight;
     run([this, outerHeight] { form_.FormCreate(outerHeight); });
+}
+
+bool MainWindow::startUp() {
+    runFormCreate();
+    if (formClosed_) return false;
+    show();
+    // At the first turn of the event loop; the update hands the window its events while it
+    // waits for the server, so the window is painted at once.
+    QTimer::singleShot(0, this, [this] {
+        if (!formClosed_) run([this] { form_.FormShow(); });
+    });
+    return true;
 }
 
 void MainWindow::scalePages(double ratio) {
@@ -310,6 +339,7 @@ void MainWindow::refresh(FormPart part) {
             break;
         case FormPart::All:
             pendingParts_ = 0;
+            statusStop_->setVisible(form_.SpeedButton8Visible);
             refreshStatus();
             refreshPage();
             break;

@@ -10,6 +10,7 @@
 
 #include "app/TForm1.h"
 
+class QAbstractButton;
 class QLabel;
 class QTabWidget;
 class QTimer;
@@ -30,6 +31,10 @@ class MainWindow : public QMainWindow {
     // Tells the form the window's outer size and state, then runs its creation; the window is
     // shown only after this.
     void runFormCreate();
+    // The program's start: the form's creation, the window shown, and then, with the window on
+    // screen, the rest of the start-up (the update from the results server). False when the
+    // program was ended during the creation: nothing is shown then.
+    bool startUp();
 
     // Scales the pages and all their controls by the ratio.
     void scalePages(double ratio);
@@ -81,6 +86,8 @@ class MainWindow : public QMainWindow {
     QTabWidget* pages_ = nullptr;
     std::vector<FormPage*> formPages_;
     std::array<QLabel*, 2> statusPanels_{};
+    // The update's stop button beside its progress, on every page.
+    QAbstractButton* statusStop_ = nullptr;
     std::unique_ptr<PageScaler> scaler_;
     // The parts waiting for the next refresh, one bit each.
     unsigned pendingParts_ = 0;

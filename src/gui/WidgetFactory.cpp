@@ -31,12 +31,20 @@ QToolButton* imageButton(QWidget* parent, const char* name, const QIcon& icon, c
     return b;
 }
 
+QLabel* plainLabel(QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& at) {
-    return placed(new QLabel(text, parent), name, at);
+    auto* l = placed(plainLabel(parent), name, at);
+    l->setText(text);
+    return l;
 }
 
 QLabel* valueLabel(QWidget* parent, const char* name, const QString& description, const QRect& at) {
-    auto* l = placed(new QLabel(parent), name, at);
+    auto* l = placed(plainLabel(parent), name, at);
     l->setAccessibleDescription(description);
     return l;
 }

@@ -19,6 +19,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 QToolButton* imageButton(QWidget* parent, const char* name, const QIcon& icon, const QString& hint,
                          const QRect& at);
 
+// Every label of the program shows its text as it is, never as markup: many show what came
+// from outside (a server's reason text, a file name, typed numbers).
+QLabel* plainLabel(QWidget* parent);
+
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& at);
 
 // A label whose text the program changes; the description says what it shows.

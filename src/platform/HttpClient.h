@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,16 @@ struct HttpRequest {
     std::size_t maxBodyBytes = 4096;
 };
 
+// Why a request ended without a complete reply.
+enum class HttpFailure {
+    None,
+    Connect,   // the server could not be reached (refused, unknown name, unreachable)
+    Proxy,     // the proxy could not be reached
+    Timeout,   // no reply, or no more of it, within the timeouts
+    TooLarge,  // the body was larger than the request allows
+    Transfer,  // anything else: the connection broke, the reply was no HTTP
+};
+
 struct HttpReply {
     // True for a reply with a 2xx status whose body arrived whole.
     bool ok = false;
@@ -28,21 +39,39 @@ struct HttpReply {
     std::string reason;
     // The body of a successful reply; empty for a failed request.
     std::string body;
-    // Why a request without a status failed (no connection, timeout, body too large).
+    // Why a request failed without a usable reply, and the reason in German words
+    // ("Verbindung abgelehnt").
+    HttpFailure failure = HttpFailure::None;
     std::string error;
 };
 
-// An HTTP client that keeps its connection and its cookies between requests.
+// An HTTP client that keeps its connection and its cookies between requests. A request
+// runs while its caller polls, so that a caller on the window's thread can keep handling
+// the window's events between two polls and abandon the request at any moment.
 class HttpClient {
   public:
     virtual ~HttpClient() = default;
 
-    // One GET, following redirects. Never throws for network failures: they come back
-    // as a reply that is not ok.
-    virtual HttpReply get(const HttpRequest& request) = 0;
+    // Starts one GET, following redirects; a request still running is abandoned first.
+    virtual void start(const HttpRequest& request) = 0;
+
+    // Lets the running request go on for at most waitMs milliseconds. Returns its reply as
+    // soon as it has ended, nothing while it is still under way. Never throws for network
+    // failures: they come back as a reply that is not ok.
+    virtual std::optional<HttpReply> poll(int waitMs) = 0;
+
+    // Abandons the running request at once; its connection is closed.
+    virtual void cancel() = 0;
 
     // Closes the kept connection; the next request opens a new one. Cookies stay.
     virtual void disconnect() = 0;
+
+    // One GET from start to end, for callers that may wait.
+    HttpReply get(const HttpRequest& request) {
+        start(request);
+        for (;;)
+            if (std::optional<HttpReply> reply = poll(1000)) return std::move(*reply);
+    }
 };
 
 }  // namespace varo

@@ -17,8 +17,19 @@ std::string resultsUrl(double queryDate);
 // the redirect rules and the headers the results server is asked with.
 HttpRequest resultsRequest(double queryDate, const std::string& proxyHost, int proxyPort);
 
-// Asks for the week W: first with the day before W, and when that fails for any reason
-// once more with W itself. Returns the last reply.
-HttpReply fetchWeek(HttpClient& client, double week, const std::string& proxyHost, int proxyPort);
+// "host:port" of an address ("localhost:8045" for "http://localhost:8045/zahlen/...").
+std::string serverAddress(const std::string& url);
+
+// Why a request brought no usable reply, in German, with the address that was asked
+// ("Keine Verbindung zu localhost:8045 (Verbindung abgelehnt)").
+std::string failureText(const HttpRequest& request, const HttpReply& reply);
+
+// What the player can do about a server or proxy that could not be reached at all; empty for
+// any other failure.
+std::string unreachableAdvice(const HttpRequest& request, const HttpReply& reply);
+
+// At most maxBytes of a text from outside as one line: control characters become blanks, and
+// a longer text ends in "...".
+std::string plainExcerpt(const std::string& text, std::size_t maxBytes);
 
 }  // namespace varo

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +23,12 @@
 #include "evaluation/DrawLine.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "retrieval/LoopbackServer.h"
+#include "retrieval/RawServer.h"
 #include "retrieval/ResultsRequest.h"
 #include "server/ResultsServer.h"
 #include "support/FakePlatform.h"
 #include "support/HistoryFixture.h"
+#include "support/ImmediateHttpClient.h"
 #include "support/TempDir.h"
 
 namespace varo {
@@ -128,7 +132,7 @@ TEST_F(TForm1UpdateTest, TheRetryWithTheWeekItselfStoresTheDrawUnderTheWeek) {
     expectIdle();
 }
 
-TEST_F(TForm1UpdateTest, AWeekWithoutADrawIsSkippedWithItsText) {
+TEST_F(TForm1UpdateTest, AWeekWithoutADrawIsPassedOverForTheWeekAfterIt) {
     struct Case {
         int status;
         const char* text;
@@ -142,15 +146,22 @@ TEST_F(TForm1UpdateTest, AWeekWithoutADrawIsSkippedWithItsText) {
         panelsAtEvents.clear();
         answer("20221105", c.status);
         answer("20221106", c.status);
-        answer("20221119", 200, "x,1,2,3,4,5,6,7;");
+        answer("20221112", 200, "x,1,2,3,4,5,6,7;");
+        answer("20221119", 200, "x,8,9,10,11,12,13,14;");
 
         form.AustiaBitBtn1();
 
-        // The week after the failed week is never asked for: W + 14.
-        EXPECT_EQ(client.dates(), (std::vector<std::string>{"20221105", "20221106", "20221119"}));
-        ASSERT_GE(panelsAtEvents.size(), 2u);
-        EXPECT_EQ(panelsAtEvents[1], c.text);
-        EXPECT_EQ(storedDraws().back(), draw(k20Nov2022, {1, 2, 3, 4, 5, 6, 7, 0}));
+        // The week after the failed week is asked for: a summer break loses no draw.
+        EXPECT_EQ(client.dates(),
+                  (std::vector<std::string>{"20221105", "20221106", "20221112", "20221119"}));
+        ASSERT_FALSE(panelsAtEvents.empty());
+        EXPECT_NE(std::find(panelsAtEvents.begin(), panelsAtEvents.end(), c.text),
+                  panelsAtEvents.end());
+        EXPECT_EQ(storedDraws(), (std::vector<DrawRecord>{
+                                     draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0}),
+                                     draw(k13Nov2022, {1, 2, 3, 4, 5, 6, 7, 0}),
+                                     draw(k20Nov2022, {8, 9, 10, 11, 12, 13, 14, 0}),
+                                 }));
         expectIdle();
     }
 }
@@ -168,28 +179,60 @@ TEST_F(TForm1UpdateTest, TheNewestWeekNotYetThereEndsTheUpdate) {
     EXPECT_EQ(form.current.Datum1, k06Nov2022);
 }
 
-TEST_F(TForm1UpdateTest, AReplyThatCannotBeReadAsksForTheSameWeekAgainUntilStopped) {
-    for (const char* body :
-         {"x,4,11,19,26,38,42,7", "x,4,11,19,26,38,46,7;", "x,4,11,a,26,38,42,7;",
-          "x,0,11,19,26,38,42,7;", "x,4,11,19,26,38,42,300;"}) {
+TEST_F(TForm1UpdateTest, AReplyThatCannotBeReadIsAskedForThreeTimesThenTheUpdateEnds) {
+    for (const char* body : {
+             "x,4,11,19,26,38,42,7",            // no semicolon
+             "x,4,11,19,26,38,46,7;",           // a number outside 1..45
+             "x,4,11,a,26,38,42,7;",            // no number
+             "x,0,11,19,26,38,42,7;",           // zero
+             "x,4,11,19,26,38,42,300;",         // a bonus number outside 1..45
+             "x,5,5,5,5,5,5,5;",                // the same number six times
+             "x,4,11,19,26,38,42,42;",          // the bonus number among the six
+             "01.01.1970,4,11,19,26,38,42,7;",  // the draw of another week
+             "<!DOCTYPE html><html><body><form action=\"/login\">Anmelden</form></body></html>",
+         }) {
         SCOPED_TRACE(body);
         writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
         client.urls.clear();
         answer("20221105", 200, body);
+        answer("20221112", 200, "x,1,2,3,4,5,6,7;");
         form.updateRepeatPause = 20ms;
-        client.beforeRequest = [this] {
-            if (client.urls.size() == 3) form.SpeedButton8Click();
-        };
         const auto start = std::chrono::steady_clock::now();
 
         form.AustiaBitBtn1();
 
+        // The same week three times, no later week.
         EXPECT_EQ(client.dates(), (std::vector<std::string>{"20221105", "20221105", "20221105"}));
         // Not hammered: a pause before each repetition.
         EXPECT_GE(std::chrono::steady_clock::now() - start, 40ms);
+        EXPECT_EQ(form.statusPanels[0], "Antwort für 06.11.2022 nicht lesbar");
+        EXPECT_EQ(form.statusPanels[1].rfind("Unerwartete Antwort von localhost:8045: ", 0), 0u)
+            << form.statusPanels[1];
         EXPECT_EQ(storedDraws().size(), 1u);
+        // The update ended as any update does: the newest stored draw is selected.
+        EXPECT_EQ(form.current.Datum1, k30Oct2022);
+        EXPECT_EQ(form.DateTimePicker1.date, k30Oct2022);
+        EXPECT_TRUE(ui.messages.empty());
         expectIdle();
     }
+}
+
+TEST_F(TForm1UpdateTest, ADrawIsStoredUnderTheDateItCarries) {
+    // A rebuild started on a Monday: each request for the day before finds a Sunday draw.
+    form.DateTimePicker1.date = dateFromCivil(2022, 10, 31);
+    answer("20221106", 200, "06.11.2022,4,11,19,26,38,42,7;");
+    answer("20221112", 200, "13.11.2022,1,2,3,4,5,6,7;");
+
+    form.AustiaBitBtn1();
+
+    EXPECT_EQ(client.dates(),
+              (std::vector<std::string>{"20221106", "20221112", "20221119", "20221120"}));
+    EXPECT_EQ(storedDraws(), (std::vector<DrawRecord>{
+                                 draw(k06Nov2022, {4, 11, 19, 26, 38, 42, 7, 0}),
+                                 draw(k13Nov2022, {1, 2, 3, 4, 5, 6, 7, 0}),
+                             }));
+    EXPECT_EQ(form.Label35, "So 13.11.22    1  2  3  4  5  6 Z:7");
+    expectIdle();
 }
 
 TEST_F(TForm1UpdateTest, TheStopButtonEndsTheWaitBeforeARepetition) {
@@ -208,15 +251,31 @@ TEST_F(TForm1UpdateTest, TheStopButtonEndsTheWaitBeforeARepetition) {
     expectIdle();
 }
 
-TEST_F(TForm1UpdateTest, StoppingDuringARequestCompletesThatWeek) {
+// A reply that is there before the stop button is seen: the week it answers is completed.
+class AnsweredBeforeTheStop : public test::ImmediateHttpClient {
+  public:
+    HttpReply answer(const HttpRequest& request) override {
+        urls.push_back(request.url);
+        if (form) form->SpeedButton8Click();
+        HttpReply reply;
+        reply.ok = true;
+        reply.statusCode = 200;
+        reply.body = "x,4,11,19,26,38,42,7;";
+        return reply;
+    }
+    TForm1* form = nullptr;
+    std::vector<std::string> urls;
+};
+
+TEST_F(TForm1UpdateTest, AReplyThatArrivedWhenStopWasPressedIsStored) {
     writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
-    answer("20221105", 200, "x,4,11,19,26,38,42,7;");
-    answer("20221112", 200, "x,1,2,3,4,5,6,7;");
-    client.beforeRequest = [this] { form.SpeedButton8Click(); };
+    AnsweredBeforeTheStop answered;
+    answered.form = &form;
+    form.setHttpClient(&answered);
 
     form.AustiaBitBtn1();
 
-    EXPECT_EQ(client.dates(), std::vector<std::string>{"20221105"});
+    EXPECT_EQ(answered.urls.size(), 1u);
     EXPECT_EQ(storedDraws().back(), draw(k06Nov2022, {4, 11, 19, 26, 38, 42, 7, 0}));
     EXPECT_EQ(form.current.Datum1, k06Nov2022);
     expectIdle();
@@ -252,15 +311,16 @@ TEST_F(TForm1UpdateTest, AnEmptyHistoryAtTodayMakesNoRequestAndCreatesTheFile) {
     expectIdle();
 }
 
-TEST_F(TForm1UpdateTest, AProxyPortThatIsNoNumberEndsTheUpdateQuietly) {
+TEST_F(TForm1UpdateTest, AProxyPortThatIsNoNumberEndsTheUpdateSayingWhy) {
     writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
-    form.ProxyPortEdit = "80a";
+    form.ProxyPortEdit = "8o";
     form.Label35 = "unchanged";
 
     form.AustiaBitBtn1();
 
     EXPECT_TRUE(client.urls.empty());
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(form.statusPanels[1], "'8o' ist kein gültiger Integerwert");
     EXPECT_EQ(form.Label35, "unchanged");
     expectIdle();
 }
@@ -385,6 +445,172 @@ TEST_F(TForm1UpdateTest, TheRequestsGoThroughTheProxyOfTheOptions) {
     ASSERT_FALSE(proxyVia.empty());
     for (const std::string& via : proxyVia)
         EXPECT_NE(via.find("tinyproxy"), std::string::npos) << via;
+}
+
+// The update against servers that answer what no results server would, through the real
+// client on a loopback port.
+class HostileServerTest : public ::testing::Test {
+  public:
+    HostileServerTest() {
+        folder.writeFile("varo.dat",
+                         test::historyBytes({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})}));
+        form.FormCreate(466);
+        form.updateRepeatPause = 1ms;
+    }
+
+    void serve(test::RawServer::Answer answer) {
+        server = std::make_unique<test::RawServer>(std::move(answer));
+        routeTo(server->base());
+    }
+    void routeTo(const std::string& base) {
+        client = std::make_unique<test::RoutingClient>(curl, kResultsServer, base);
+        form.setHttpClient(client.get());
+    }
+    std::size_t storedDraws() const { return DrawHistoryFile(folder.path()).scan().size(); }
+
+    test::TempDir folder;
+    test::FakeUi ui;
+    test::FakeShell shell;
+    test::FixedClock clock{dateFromCivil(2022, 11, 21)};
+    test::FakeSound sound;
+    TForm1 form{{ui, shell, clock, sound, folder.path()}};
+    CurlHttpClient curl;
+    std::unique_ptr<test::RawServer> server;
+    std::unique_ptr<test::RoutingClient> client;
+};
+
+TEST_F(HostileServerTest, ARequestWithoutAReplyEndsTheUpdateSayingWhy) {
+    const int deadPort = test::unusedPort();
+    struct Case {
+        const char* label;
+        std::function<void(HostileServerTest&)> setUp;
+        std::string reason;
+        const char* advice;  // a word of the message the player gets, or nothing
+    };
+    const std::vector<Case> cases = {
+        {"no server",
+         [deadPort](HostileServerTest& t) {
+             t.routeTo("http://127.0.0.1:" + std::to_string(deadPort));
+         },
+         "Keine Verbindung zu localhost:8045 (Verbindung abgelehnt)", "varo-results-server"},
+        {"proxy not there",
+         [deadPort](HostileServerTest& t) {
+             t.serve([](const std::string&) { return test::RawServer::reply("200 OK", "x"); });
+             t.form.ProxyHostEdit = "127.0.0.1";
+             t.form.ProxyPortEdit = std::to_string(deadPort);
+         },
+         "Keine Verbindung zum Proxy 127.0.0.1:" + std::to_string(deadPort) +
+             " (Verbindung abgelehnt)",
+         "Proxy-Einstellungen"},
+        {"body too large",
+         [](HostileServerTest& t) {
+             t.serve([](const std::string&) {
+                 return test::RawServer::reply("200 OK", std::string(5000, '7'));
+             });
+         },
+         "Antwort von localhost:8045 zu groß (mehr als 4096 Bytes)", nullptr},
+        {"closed without a word",
+         [](HostileServerTest& t) { t.serve([](const std::string&) { return std::string(); }); },
+         "Anfrage an localhost:8045 fehlgeschlagen (Verbindung ohne Antwort geschlossen)", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ui.messages.clear();
+        form.ProxyHostEdit.clear();
+        form.ProxyPortEdit = "80";
+        c.setUp(*this);
+
+        form.AustiaBitBtn1();
+
+        // Both requests of the first week, and no later week.
+        EXPECT_EQ(client->dates(), (std::vector<std::string>{"20221105", "20221106"}));
+        EXPECT_EQ(form.statusPanels[0], "Received 0 bytes");
+        EXPECT_EQ(form.statusPanels[1], c.reason);
+        EXPECT_EQ(storedDraws(), 1u);
+        EXPECT_FALSE(form.SpeedButton8Visible);
+        if (c.advice) {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_NE(ui.messages[0].find(c.advice), std::string::npos) << ui.messages[0];
+        } else {
+            EXPECT_TRUE(ui.messages.empty());
+        }
+    }
+}
+
+TEST_F(HostileServerTest, AReasonTextIsShownAsItCameWithoutItsLineBreaks) {
+    serve([](const std::string&) {
+        return test::RawServer::reply("404 <b>x</b> <img src=\"file:///dev/zero\">", "");
+    });
+
+    form.AustiaBitBtn1();
+
+    EXPECT_EQ(form.statusPanels[0], "Failed : 404 <b>x</b> <img src=\"file:///dev/zero\">");
+    EXPECT_EQ(storedDraws(), 1u);
+}
+
+TEST_F(HostileServerTest, ASilentServerNeitherHoldsTheWindowNorOutlastsTheStop) {
+    serve([](const std::string&) { return std::nullopt; });
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point start = Steady::now();
+    std::vector<Steady::time_point> events;
+    std::optional<Steady::time_point> stoppedAt;
+    ui.onProcessEvents = [&] {
+        events.push_back(Steady::now());
+        if (!stoppedAt && events.back() - start > 500ms) {
+            stoppedAt = events.back();
+            form.SpeedButton8Click();
+        }
+    };
+
+    form.AustiaBitBtn1();
+    const Steady::time_point end = Steady::now();
+
+    ASSERT_TRUE(stoppedAt);
+    EXPECT_LT(end - *stoppedAt, 200ms);
+    Steady::duration longestGap{};
+    for (std::size_t i = 1; i < events.size(); ++i)
+        longestGap = std::max(longestGap, events[i] - events[i - 1]);
+    EXPECT_LT(longestGap, 100ms);
+    EXPECT_EQ(client->dates(), std::vector<std::string>{"20221105"});
+    EXPECT_EQ(client->cancels, 1);
+    EXPECT_EQ(form.statusPanels[0], "Einlesen gestoppt");
+    EXPECT_EQ(storedDraws(), 1u);
+    EXPECT_EQ(form.current.Datum1, k30Oct2022);
+    EXPECT_TRUE(form.BitBtn1Enabled);
+}
+
+TEST_F(HostileServerTest, TheStartUpUpdateWaitsForTheShownWindowAndEndsByItself) {
+    std::atomic<int> requests{0};
+    serve([&requests](const std::string&) {
+        ++requests;
+        return test::RawServer::reply("200 OK", "<html><title>Proxy-Anmeldung</title></html>");
+    });
+    // A second creation, as at a start of the program with this server answering.
+    TForm1 started{{ui, shell, clock, sound, folder.path()}};
+    started.setHttpClient(client.get());
+    started.updateRepeatPause = 1ms;
+
+    started.FormCreate(466);
+    EXPECT_EQ(requests, 0);
+    EXPECT_FALSE(started.SpeedButton8Visible);
+
+    started.FormShow();
+    EXPECT_EQ(requests, 3);
+    EXPECT_EQ(started.statusPanels[0], "Antwort für 06.11.2022 nicht lesbar");
+    EXPECT_EQ(started.current.Datum1, k30Oct2022);
+    EXPECT_TRUE(started.BitBtn1Enabled);
+    // Once only.
+    started.FormShow();
+    EXPECT_EQ(requests, 3);
+
+    // A start with no server at all says so in the status bar, without a message box.
+    TForm1 alone{{ui, shell, clock, sound, folder.path()}};
+    routeTo("http://127.0.0.1:" + std::to_string(test::unusedPort()));
+    alone.setHttpClient(client.get());
+    alone.FormCreate(466);
+    alone.FormShow();
+    EXPECT_EQ(alone.statusPanels[1], "Keine Verbindung zu localhost:8045 (Verbindung abgelehnt)");
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 // The results server's own handling behind the real client: a rebuild from the first draw

@@ -31,6 +31,7 @@
 #include "gui/QtDates.h"
 #include "history/DrawHistoryFile.h"
 #include "support/HistoryFixture.h"
+#include "support/ImmediateHttpClient.h"
 #include "tipsheet/TipSheetNames.h"
 
 namespace varo {
@@ -95,23 +96,23 @@ std::vector<Input> badInputs() {
 }
 
 // A results server that refuses every connection.
-class RefusingClient : public HttpClient {
+class RefusingClient : public test::ImmediateHttpClient {
   public:
-    HttpReply get(const HttpRequest& request) override {
+    HttpReply answer(const HttpRequest& request) override {
         requests.push_back(request);
         HttpReply reply;
-        reply.error = "Connection refused";
+        reply.failure = request.proxyHost.empty() ? HttpFailure::Connect : HttpFailure::Proxy;
+        reply.error = "Verbindung abgelehnt";
         return reply;
     }
-    void disconnect() override {}
     std::vector<HttpRequest> requests;
 };
 
 // A results server with a draw for every week; the window's events run during each request,
 // as they do while the real client waits for the network.
-class SlowServer : public HttpClient {
+class SlowServer : public test::ImmediateHttpClient {
   public:
-    HttpReply get(const HttpRequest&) override {
+    HttpReply answer(const HttpRequest&) override {
         ++requests;
         if (onRequest) onRequest(requests);
         QApplication::processEvents();
@@ -121,7 +122,6 @@ class SlowServer : public HttpClient {
         reply.body = "x,4,11,19,26,38,42,7;";
         return reply;
     }
-    void disconnect() override {}
     int requests = 0;
     std::function<void(int)> onRequest;
 };
@@ -445,8 +445,18 @@ TEST_F(BadInputTest, AnUpdateWithAnyProxyEndsQuickly) {
             EXPECT_TRUE(find<QAbstractButton>("BitBtn1")->isEnabled());
             EXPECT_FALSE(find<QAbstractButton>("SpeedButton8")->isVisible());
             EXPECT_EQ(folder.readFile("varo.dat"), before);
-            // The update is guarded: a port that is no number ends it without a message.
-            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').left(200).toStdString();
+            // A port that is no number ends the update without a message box (the status bar
+            // says why); a server or proxy that refuses gets the one message that says what
+            // to do.
+            if (withClient && input.number) {
+                ASSERT_EQ(errors.size(), 1);
+                EXPECT_TRUE(errors.front().contains(host.empty() ? "varo-results-server"
+                                                                 : "Proxy-Einstellungen"))
+                    << errors.front().toStdString();
+            } else {
+                EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').left(200).toStdString();
+            }
+            errors.clear();
             if (withClient && input.number) {
                 ASSERT_FALSE(refusing.requests.empty());
                 EXPECT_EQ(refusing.requests.front().proxyHost, host);

@@ -5,14 +5,18 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
 #include <csignal>
+#include <stdexcept>
+#include <vector>
 
 #include "gui/BarChartView.h"
 #include "gui/GuiFixture.h"
@@ -362,6 +366,32 @@ TEST_F(StatisticButtonsTest, EachButtonPublishesItsStatisticAndShowsTheChartWher
         EXPECT_EQ(window->pages()->currentIndex(), c.showsChart ? 3 : 0);
     }
     EXPECT_TRUE(dialogTexts.isEmpty());
+}
+
+// Labels and message boxes show file names, typed text and what a server said: as text,
+// never as markup (an image tag naming /dev/zero would be read until memory runs out).
+TEST_F(MainWindowTest, EveryLabelAndMessageBoxShowsItsTextAsPlainText) {
+    start();
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+
+    holdDialogs();
+    std::vector<Qt::TextFormat> formats;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            formats.push_back(box->textFormat());
+            EXPECT_FALSE(box->grab().isNull());
+            box->close();
+        }
+    });
+    closer.start();
+    const std::string markup = "<img src=\"file:///dev/zero\"> <b>x</b>";
+    ui.showMessage(markup);
+    ui.askYesNo(markup, "Frage");
+    window->run([&] { throw std::runtime_error(markup); });
+    EXPECT_EQ(formats, std::vector<Qt::TextFormat>(3, Qt::PlainText));
 }
 
 }  // namespace

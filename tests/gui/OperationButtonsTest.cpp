@@ -35,7 +35,7 @@ class OperationButtonsTest : public test::GuiFixture {
                                 test::draw(clock.today(), {3, 9, 15, 21, 27, 33, 39, 0})}));
         start();
         // The newest week is not there yet: nothing is stored, and every update asks again.
-        http.reply = {false, 500, "Internal Server Error", "", ""};
+        http.reply = test::ScriptedHttp::status(500, "Internal Server Error");
         form->setHttpClient(&http);
     }
 

@@ -7,7 +7,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -15,6 +17,10 @@
 #include "gui/GuiFixture.h"
 #include "gui/QtDates.h"
 #include "gui/ScriptedHttp.h"
+#include "platform/curl/CurlHttpClient.h"
+#include "retrieval/RawServer.h"
+#include "retrieval/ResultsRequest.h"
+#include "retrieval/RoutingClient.h"
 #include "support/HistoryFixture.h"
 
 namespace varo {
@@ -181,6 +187,82 @@ TEST_F(UpdateViewTest, KeyboardUserStopsTheUpdateWithTheKeyThatStartedIt) {
     QTest::keyClick(update, Qt::Key_Space);
     EXPECT_EQ(http.urls.size(), 2u);
     EXPECT_FALSE(form->SpeedButton8Visible);
+}
+
+// The program's start against a server that takes the connection and never answers: the
+// window is up at once, keeps handling its events, and its stop button ends the wait.
+TEST_F(UpdateViewTest, ASilentServerCannotKeepTheWindowAwayOrFrozenAtTheStart) {
+    folder.writeFile(
+        "varo.dat",
+        test::historyBytes({test::draw(clock.today() - 21, {3, 17, 22, 28, 33, 41, 12, 0})}));
+    test::RawServer silent([](const std::string&) { return std::nullopt; });
+    CurlHttpClient curl;
+    test::RoutingClient client(curl, kResultsServer, silent.base());
+    create();
+    form->setHttpClient(&client);
+    // The window opens on the tip page: the stop button stands in the status bar.
+    auto* stop = find<QAbstractButton>("StatusStopButton");
+
+    QElapsedTimer since;
+    since.start();
+    qint64 exposedAt = -1;
+    qint64 stopClickedAt = -1;
+    qint64 endedAt = -1;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    bool stopSeen = false;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = since.elapsed();
+        if (stopClickedAt < 0) longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+        if (exposedAt < 0 && window->windowHandle() && window->windowHandle()->isExposed())
+            exposedAt = now;
+        stopSeen = stopSeen || (stop->isVisible() && !client.urls.empty());
+        if (stopClickedAt < 0 && now > 600 && stop->isVisible()) {
+            stopClickedAt = now;
+            postClick(stop);
+        }
+        if (stopClickedAt >= 0 && endedAt < 0 && !form->SpeedButton8Visible) endedAt = now;
+    });
+    ticker.start();
+
+    ASSERT_TRUE(window->startUp());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return endedAt >= 0 && form->BitBtn1Enabled; }, 10000));
+
+    EXPECT_GE(exposedAt, 0);
+    EXPECT_LT(exposedAt, 500);
+    EXPECT_TRUE(stopSeen);
+    EXPECT_LT(longestGap, 100);
+    EXPECT_LT(endedAt - stopClickedAt, 200);
+    EXPECT_EQ(client.urls.size(), 1u);
+    EXPECT_EQ(statusPanel(0)->text(), "Einlesen gestoppt");
+    EXPECT_EQ(storedDraws(), 1u);
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_EQ(window->pages()->currentIndex(), 0);
+}
+
+// What a server says is shown as it is: a reason text with markup is neither formatted nor
+// followed to the files it names.
+TEST_F(UpdateViewTest, AReasonTextWithMarkupShowsAsPlainText) {
+    test::RawServer server([](const std::string&) {
+        return test::RawServer::reply("404 <b>x</b> <img src=\"file:///dev/zero\">", "");
+    });
+    CurlHttpClient curl;
+    test::RoutingClient client(curl, kResultsServer, server.base());
+    startWeeksBehind(1);
+    form->setHttpClient(&client);
+
+    find<QAbstractButton>("BitBtn1")->click();
+
+    QLabel* panel = statusPanel(0);
+    EXPECT_EQ(panel->text(), "Failed : 404 <b>x</b> <img src=\"file:///dev/zero\">");
+    EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+    // Painting it reads no file: as markup the image would be read until memory runs out.
+    EXPECT_FALSE(panel->grab().isNull());
+    EXPECT_EQ(storedDraws(), 1u);
 }
 
 }  // namespace

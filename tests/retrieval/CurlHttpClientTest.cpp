@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "retrieval/LoopbackServer.h"
+#include "retrieval/RawServer.h"
 
 namespace varo {
 namespace {
@@ -124,7 +125,8 @@ TEST_F(CurlHttpClientTest, ABodyLargerThanTheCapFailsTheRequest) {
     EXPECT_FALSE(reply.ok);
     EXPECT_EQ(reply.statusCode, 0);
     EXPECT_EQ(reply.body, "");
-    EXPECT_FALSE(reply.error.empty());
+    EXPECT_EQ(reply.failure, HttpFailure::TooLarge);
+    EXPECT_EQ(reply.error, "mehr als 4096 Bytes");
     // The client is usable again afterwards.
     EXPECT_TRUE(client.get(request("/ok")).ok);
 }
@@ -137,7 +139,8 @@ TEST_F(CurlHttpClientTest, ARefusedConnectionFailsAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
     EXPECT_FALSE(reply.ok);
     EXPECT_EQ(reply.statusCode, 0);
-    EXPECT_FALSE(reply.error.empty());
+    EXPECT_EQ(reply.failure, HttpFailure::Connect);
+    EXPECT_EQ(reply.error, "Verbindung abgelehnt");
 }
 
 TEST_F(CurlHttpClientTest, AStalledReplyEndsAfterTheTimeouts) {
@@ -148,6 +151,7 @@ TEST_F(CurlHttpClientTest, AStalledReplyEndsAfterTheTimeouts) {
     const HttpReply reply = client.get(r);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 700ms);
     EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.failure, HttpFailure::Timeout);
 }
 
 TEST_F(CurlHttpClientTest, AnEmptyProxyHostIgnoresTheEnvironmentsProxy) {
@@ -163,6 +167,25 @@ TEST_F(CurlHttpClientTest, AnEmptyProxyHostIgnoresTheEnvironmentsProxy) {
     ::unsetenv("HTTP_PROXY");
     EXPECT_TRUE(direct.ok);
     EXPECT_FALSE(proxied.ok);
+    EXPECT_EQ(proxied.failure, HttpFailure::Proxy);
+    EXPECT_EQ(proxied.error, "Verbindung abgelehnt");
+}
+
+TEST_F(CurlHttpClientTest, APollWaitsNoLongerThanAskedAndACancelEndsTheRequestAtOnce) {
+    test::RawServer silent([](const std::string&) { return std::nullopt; });
+    HttpRequest r = request("/ok");
+    r.url = silent.base() + "/ok";
+    client.start(r);
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(client.poll(20));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 80ms);
+    }
+    client.cancel();
+    // The client is usable again at once.
+    const HttpReply next = client.get(request("/ok"));
+    EXPECT_TRUE(next.ok);
+    EXPECT_EQ(next.body, "x,1,2,3,4,5,6,7;");
 }
 
 }  // namespace

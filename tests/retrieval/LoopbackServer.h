@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/HttpClient.h"
+#include "retrieval/RoutingClient.h"
 
 namespace varo::test {
 
@@ -40,57 +40,6 @@ class LoopbackServer {
     httplib::Server server_;
     int port_ = -1;
     std::thread thread_;
-};
-
-// A loopback port that nothing listens on (free at the moment of the call).
-inline int unusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// Sends the program's requests for its fixed server address to a test server instead, and
-// keeps every address asked for. beforeRequest runs inside each request, as a click
-// handled while the request is under way would.
-class RoutingClient : public HttpClient {
-  public:
-    RoutingClient(HttpClient& inner, std::string from, std::string to)
-        : inner_(inner), from_(std::move(from)), to_(std::move(to)) {}
-
-    HttpReply get(const HttpRequest& request) override {
-        HttpRequest routed = request;
-        if (routed.url.starts_with(from_)) routed.url = to_ + routed.url.substr(from_.size());
-        urls.push_back(request.url);
-        if (beforeRequest) beforeRequest();
-        return inner_.get(routed);
-    }
-    void disconnect() override {
-        ++disconnects;
-        inner_.disconnect();
-    }
-
-    // The Datum values asked for, in order.
-    std::vector<std::string> dates() const {
-        std::vector<std::string> result;
-        for (const std::string& url : urls)
-            result.push_back(url.substr(url.rfind('=') + 1));
-        return result;
-    }
-
-    std::vector<std::string> urls;
-    std::function<void()> beforeRequest;
-    int disconnects = 0;
-
-  private:
-    HttpClient& inner_;
-    std::string from_;
-    std::string to_;
 };
 
 }  // namespace varo::test

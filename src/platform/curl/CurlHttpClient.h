@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/HttpClient.h"
 
 namespace varo {
 
-// HTTP through libcurl. One easy handle serves every request, so consecutive requests to
-// the same server share one kept-alive connection; the cookies live as long as the client.
+// HTTP through libcurl's multi interface: a request makes progress only while it is polled,
+// and never holds the caller longer than the poll asks. One easy handle serves every request,
+// so consecutive requests to the same server share one kept-alive connection; the cookies
+// live as long as the client.
 class CurlHttpClient : public HttpClient {
   public:
     CurlHttpClient();
@@ -13,12 +17,25 @@ class CurlHttpClient : public HttpClient {
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    HttpReply get(const HttpRequest& request) override;
+    void start(const HttpRequest& request) override;
+    std::optional<HttpReply> poll(int waitMs) override;
+    void cancel() override;
     void disconnect() override;
 
+    // What one request collects while it runs.
+    struct Transfer;
+
   private:
-    void* share_ = nullptr;   // CURLSH*: the cookies, kept across disconnects
-    void* handle_ = nullptr;  // CURL*: created on first use after a disconnect
+    // The reply of the running request once libcurl has finished it.
+    std::optional<HttpReply> collect();
+    HttpReply finish(int result);
+    // Takes the running request off the multi handle and forgets it.
+    void detach();
+
+    void* share_ = nullptr;               // CURLSH*: the cookies, kept across disconnects
+    void* multi_ = nullptr;               // CURLM*: the kept connections; created on first use
+    void* handle_ = nullptr;              // CURL*: created on first use after a disconnect
+    std::unique_ptr<Transfer> transfer_;  // the running request, if any
 };
 
 }  // namespace varo

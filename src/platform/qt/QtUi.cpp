@@ -15,12 +15,15 @@ namespace varo {
 void QtUi::showMessage(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle),
                     QString::fromStdString(text), QMessageBox::Ok, window_);
+    // Messages quote file names, typed text and what a server said: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 bool QtUi::askYesNo(const std::string& text, const std::string& caption) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, window_);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 

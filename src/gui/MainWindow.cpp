@@ -138,7 +138,10 @@ void MainWindow::buildStatusBar() {
         panel->setFrameShadow(QFrame::Sunken);
         statusPanels_[i] = panel;
     }
-    statusPanels_[0]->setFixedWidth(150);
+    // Wide enough for the progress texts; a longer notice ("Antwort für 06.11.2022 nicht
+    // lesbar", a server's reason text) widens it up to a limit.
+    statusPanels_[0]->setMinimumWidth(150);
+    statusPanels_[0]->setMaximumWidth(300);
     statusPanels_[1]->setMinimumWidth(50);
     // The update runs from the tip page and at the start as well as from the page
     // "Datenbank": its stop button stands beside its progress wherever the player is. Escape
@@ -146,7 +149,11 @@ void MainWindow::buildStatusBar() {
     statusStop_ = widgets::imageButton(bar, "StatusStopButton", icons::stop(),
                                        "Stoppt das Einlesen", {0, 0, 22, 22});
     statusStop_->setVisible(false);
-    connect(statusStop_, &QAbstractButton::clicked, this,
+    // No taller than the panels: the status bar keeps its height, hidden button or not.
+    const int side = statusPanels_[0]->sizeHint().height();
+    statusStop_->setFixedSize(side, side);
+    statusStop_->setIconSize(QSize(side - 6, side - 6));
+    connect(statusStop_, &QToolButton::clicked, this,
             [this] { run([this] { form_.SpeedButton8Click(); }); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {

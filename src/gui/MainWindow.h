@@ -10,7 +10,7 @@
 
 #include "app/TForm1.h"
 
-class QAbstractButton;
+class QToolButton;
 class QLabel;
 class QTabWidget;
 class QTimer;
@@ -87,7 +87,7 @@ class MainWindow : public QMainWindow {
     std::vector<FormPage*> formPages_;
     std::array<QLabel*, 2> statusPanels_{};
     // The update's stop button beside its progress, on every page.
-    QAbstractButton* statusStop_ = nullptr;
+    QToolButton* statusStop_ = nullptr;
     std::unique_ptr<PageScaler> scaler_;
     // The parts waiting for the next refresh, one bit each.
     unsigned pendingParts_ = 0;

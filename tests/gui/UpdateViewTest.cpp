@@ -244,6 +244,27 @@ TEST_F(UpdateViewTest, ASilentServerCannotKeepTheWindowAwayOrFrozenAtTheStart) {
     EXPECT_EQ(window->pages()->currentIndex(), 0);
 }
 
+TEST_F(UpdateViewTest, EscapeStopsAnUpdateThatWaitsForTheServer) {
+    test::RawServer silent([](const std::string&) { return std::nullopt; });
+    CurlHttpClient curl;
+    test::RoutingClient client(curl, kResultsServer, silent.base());
+    startWeeksBehind(2);
+    form->setHttpClient(&client);
+    window->activateWindow();
+    QTimer::singleShot(300, [&] {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(focus, Qt::Key_Escape);
+    });
+    QElapsedTimer took;
+    took.start();
+
+    find<QAbstractButton>("SpeedButton10")->click();
+
+    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_EQ(statusPanel(0)->text(), "Einlesen gestoppt");
+    EXPECT_EQ(storedDraws(), 1u);
+}
+
 // What a server says is shown as it is: a reason text with markup is neither formatted nor
 // followed to the files it names.
 TEST_F(UpdateViewTest, AReasonTextWithMarkupShowsAsPlainText) {

@@ -570,6 +570,10 @@ TEST_F(HostileServerTest, ASilentServerNeitherHoldsTheWindowNorOutlastsTheStop) 
     Steady::duration longestGap{};
     for (std::size_t i = 1; i < events.size(); ++i)
         longestGap = std::max(longestGap, events[i] - events[i - 1]);
+    using Ms = std::chrono::duration<double, std::milli>;
+    std::printf(
+        "[ measured ] silent server: longest wait between events %.1f ms, stop took %.1f ms\n",
+        Ms(longestGap).count(), Ms(end - *stoppedAt).count());
     EXPECT_LT(longestGap, 100ms);
     EXPECT_EQ(client->dates(), std::vector<std::string>{"20221105"});
     EXPECT_EQ(client->cancels, 1);

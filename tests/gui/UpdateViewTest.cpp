@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -232,6 +233,11 @@ TEST_F(UpdateViewTest, ASilentServerCannotKeepTheWindowAwayOrFrozenAtTheStart) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return endedAt >= 0 && form->BitBtn1Enabled; }, 10000));
 
+    std::printf(
+        "[ measured ] window exposed after %lld ms; longest gap between ticks %lld ms; "
+        "stop took %lld ms\n",
+        static_cast<long long>(exposedAt), static_cast<long long>(longestGap),
+        static_cast<long long>(endedAt - stopClickedAt));
     EXPECT_GE(exposedAt, 0);
     EXPECT_LT(exposedAt, 500);
     EXPECT_TRUE(stopSeen);

@@ -1,6 +1,7 @@
 #include "server/DrawTable.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <string_view>
 
@@ -72,6 +73,18 @@ std::optional<ServedDraw> parseExportLine(std::string_view line, std::string& wh
         }
         if (i <= 6) draw.numbers[i - 1] = static_cast<std::uint8_t>(*value);
         if (i == 7) draw.bonus = static_cast<std::uint8_t>(*value);
+    }
+    // The program refuses a draw whose seven numbers are not all different: one it would
+    // never store is not served either.
+    std::array<bool, 46> seen{};
+    for (std::size_t i = 0; i <= 6; ++i) {
+        const std::uint8_t n = i < 6 ? draw.numbers[i] : draw.bonus;
+        if (seen[n]) {
+            why = "the number " + std::to_string(n) +
+                  " appears twice among the six numbers and the bonus number";
+            return std::nullopt;
+        }
+        seen[n] = true;
     }
     return draw;
 }

@@ -133,6 +133,8 @@ TEST(DrawTableTest, AMalformedExportLineIsReportedWithItsNumber) {
         {"06.11.2022,4,11,19,26,38,46,7,10;\n", "line 1: "},
         {"06.11.2022,4,11,19,26,38,42,7,256;\n", "line 1: "},
         {"6.11.2022,4,11,19,26,38,42,7,10;\n", "line 1: "},
+        {"06.11.2022,4,11,19,26,38,4,7,10;\n", "line 1: the number 4 appears twice"},
+        {"06.11.2022,4,11,19,07,38,42,7,10;\n", "line 1: the number 7 appears twice"},
         {"06.11.2022,4,11,19,26,38,42,7,0;\n06.11.2022,1,2,3,4,5,6,7,0;\n", "two draws dated"},
     };
     for (const Case& c : cases) {

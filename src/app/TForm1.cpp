@@ -54,6 +54,7 @@ void TForm1::FormCreate(int outerHeight) {
     ZahlenFile = kZahlenFile;
     Home = withTrailingSlash(services_.programDirectory);
 
+    offerBackupOfInterruptedRebuild();
     reseedFromClock();
 
     DateTimePicker1.setDate(services_.clock.today());

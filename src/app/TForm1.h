@@ -256,6 +256,9 @@ class TForm1 {
   private:
     // Sets the check date, or its earliest date when the day lies before it.
     void setCheckDate(double date);
+    // An empty or missing history beside a backup with draws: a rebuild was interrupted
+    // (the program ended right after setting the history aside). Offers to restore it.
+    void offerBackupOfInterruptedRebuild();
 };
 
 // The design values of the window.

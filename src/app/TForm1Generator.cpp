@@ -237,7 +237,8 @@ void TForm1::SpeedButton13Click() {
         }
         random.setState(static_cast<std::uint32_t>(*lucky));
         setStatus("Glückszahl " + std::to_string(*lucky) + " gesetzt");
-        if (services_.ui.askYesNo("Soll der Tipp jetzt berechnet werden?", "Jetzt berechnen??"))
+        if (services_.ui.askYesNo("Soll der Tipp jetzt berechnet werden?", "Jetzt berechnen??",
+                                  Ui::Answer::Yes))
             Label28Click();
     } catch (const std::exception&) {
         reseedFromClock();

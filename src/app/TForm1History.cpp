@@ -1,10 +1,15 @@
 // The history by hand: entering a draw, rebuilding, deleting a draw and the text export.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "app/TForm1.h"
 #include "app/TForm3.h"
 #include "common/Cp1252.h"
+#include "common/DateSerial.h"
 #include "common/SafeFile.h"
+#include "evaluation/DrawLine.h"
 #include "history/HistoryExport.h"
 
 namespace varo {
@@ -14,6 +19,30 @@ void TForm1::setCheckDate(double date) {
     changed(FormPart::Options);
 }
 
+namespace {
+
+// The stored draw of exactly this date, if any.
+std::optional<DrawRecord> drawOfDate(const std::vector<DrawRecord>& records, double date) {
+    for (const DrawRecord& record : records)
+        if (std::nearbyint(record.Datum) == std::nearbyint(date)) return record;
+    return std::nullopt;
+}
+
+bool sameNumbers(const DrawRecord& a, const DrawRecord& b) {
+    std::array<std::uint8_t, 6> left = a.Zahlen;
+    std::array<std::uint8_t, 6> right = b.Zahlen;
+    std::sort(left.begin(), left.end());
+    std::sort(right.begin(), right.end());
+    return left == right && a.Zusatzzahl == b.Zusatzzahl;
+}
+
+std::string drawCount(std::size_t count) {
+    return count == 1 ? "Die gespeicherte Ziehung wird"
+                      : "Alle " + std::to_string(count) + " Ziehungen werden";
+}
+
+}  // namespace
+
 void TForm1::BitBtn8Click() {
     DrawHistoryFile file = history();
     const std::vector<DrawRecord> records = file.scan();
@@ -22,6 +51,8 @@ void TForm1::BitBtn8Click() {
     {
         TForm3 dialog;
         dialog.presetFrom(records.back());
+        // A draw has taken place by today at the latest.
+        dialog.latestDrawDate = services_.clock.today();
         if (services_.ui.showDrawEntry(dialog)) {
             const DrawRecord entered = dialog.drawRecord();
             refuseWhileUpdating();
@@ -30,8 +61,17 @@ void TForm1::BitBtn8Click() {
                 file.append(entered);
                 aktDatum = entered.Datum;
             } else {
-                file.insertOrReplace(entered);
-                aktDatum = file.lastRecord().Datum;
+                const std::optional<DrawRecord> stored = drawOfDate(records, entered.Datum);
+                const bool replace =
+                    !stored || sameNumbers(*stored, entered) ||
+                    services_.ui.askYesNo("Die gespeicherte Ziehung\n" + drawSummary(*stored) +
+                                              "\nwird ersetzt durch\n" + drawSummary(entered) +
+                                              "\n\nErsetzen?",
+                                          "Ziehung ersetzen", Ui::Answer::No);
+                if (replace) {
+                    file.insertOrReplace(entered);
+                    aktDatum = file.lastRecord().Datum;
+                }
             }
         }
     }
@@ -42,19 +82,78 @@ void TForm1::BitBtn8Click() {
 
 void TForm1::BitBtn2Click() {
     refuseWhileUpdating();
+    DrawHistoryFile file = history();
+    const std::size_t stored = file.exists() ? file.scan().size() : 0;
+    if (stored > 0 && !services_.ui.askYesNo(drawCount(stored) + " gelöscht und ab " +
+                                                 formatShortDate(DateTimePicker1.date) +
+                                                 " neu eingelesen. Fortfahren?",
+                                             "Datenbank neu anlegen", Ui::Answer::No))
+        return;
     // The previous history is kept as the backup; a history that cannot be moved aside
     // ends the rebuild with the file error instead of being added to.
-    history().remove();
-    AustiaBitBtn1();
+    file.remove();
+    // A rebuild that stores nothing (no server, the stop button, a full disk) puts the draws
+    // of the backup back: two such rebuilds in a row must not leave nothing, and neither must
+    // one after a rebuild that was interrupted.
+    const auto restoreWhenEmpty = [&] {
+        if ((file.exists() && !file.scan().empty()) || file.backupDraws().empty()) return false;
+        file.restoreBackup();
+        // The newest of the old draws is selected again, as after an update.
+        setCheckDate(file.lastRecord().Datum);
+        return true;
+    };
+    try {
+        AustiaBitBtn1();
+    } catch (const std::exception&) {
+        restoreWhenEmpty();
+        throw;
+    }
+    if (restoreWhenEmpty()) {
+        statusPanels[1] = "Neuaufbau abgebrochen, die bisherigen Ziehungen bleiben erhalten";
+        changed(FormPart::Status);
+        SpeedButton5Click();
+    }
 }
 
 void TForm1::BitBtn4Click() {
     refuseWhileUpdating();
+    DrawHistoryFile file = history();
+    // The draw that goes is the one last loaded, which the question names: the date field
+    // may show another day.
+    const std::optional<DrawRecord> doomed = drawOfDate(file.scan(), current.Datum1);
+    if (!doomed) {
+        services_.ui.showMessage("Es ist keine gespeicherte Ziehung ausgewählt.");
+        return;
+    }
+    if (!services_.ui.askYesNo("Ziehung vom " + drawSummary(*doomed) + " löschen?",
+                               "Ziehung löschen", Ui::Answer::No))
+        return;
     {
         BusyCursor busy(services_.ui);
-        history().removeDate(current.Datum1);
+        file.removeDate(current.Datum1);
     }
     SpeedButton5Click();
+}
+
+void TForm1::offerBackupOfInterruptedRebuild() {
+    try {
+        DrawHistoryFile file = history();
+        if (file.exists() && !file.scan().empty()) return;
+        const std::vector<DrawRecord> saved = file.backupDraws();
+        if (saved.empty()) return;
+        const std::string text =
+            "Die Ziehungsdatei " + std::string(kZahlenFile) +
+            (file.exists() ? " ist leer" : " fehlt") + ", die Sicherung " +
+            std::string(kZahlenFile) + ".bak enthält aber " + std::to_string(saved.size()) +
+            (saved.size() == 1 ? " Ziehung" : " Ziehungen") + " bis zum " +
+            formatShortDate(saved.back().Datum) +
+            ". Wahrscheinlich wurde ein Neuaufbau der Datenbank unterbrochen.\n\n"
+            "Sollen die gesicherten Ziehungen wiederhergestellt werden?";
+        if (services_.ui.askYesNo(text, "Sicherung wiederherstellen", Ui::Answer::Yes))
+            file.restoreBackup();
+    } catch (const std::exception& error) {
+        services_.ui.showMessage(error.what());
+    }
 }
 
 void TForm1::BitBtn3Click() {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/DateSerial.h"
+#include "common/NumberText.h"
 #include "common/Numbers.h"
 
 namespace varo {
@@ -57,6 +58,52 @@ DrawRecord TForm3::drawRecord() const {
     record.Superzahl = static_cast<std::uint8_t>(
         std::clamp(UpDown[8].position, UpDown[8].minimum, UpDown[8].maximum));
     return record;
+}
+
+namespace {
+
+std::string fieldName(std::size_t field) {
+    return field == 7 ? "Zusatzzahl" : std::to_string(field) + ". Zahl";
+}
+
+}  // namespace
+
+bool TForm3::BitBtn2Click() {
+    ErrorText.clear();
+    ErrorField = 0;
+    std::array<int, 8> number{};  // 1-based: the six numbers and the bonus number
+    for (std::size_t i = 1; i <= 7; ++i) {
+        const std::string text = EditText[i].value_or(std::to_string(UpDown[i].position));
+        const std::optional<std::int32_t> value = parseInteger(text);
+        if (!value || *value < 1 || *value > kHighestNumber) {
+            ErrorField = static_cast<int>(i);
+            ErrorText = "Die " + fieldName(i) + " muss eine Zahl von 1 bis 45 sein.";
+            return false;
+        }
+        number[i] = *value;
+    }
+    for (std::size_t i = 1; i <= 6; ++i)
+        for (std::size_t j = i + 1; j <= 7; ++j)
+            if (number[i] == number[j]) {
+                ErrorField = static_cast<int>(j);
+                ErrorText =
+                    j == 7
+                        ? "Die Zusatzzahl " + std::to_string(number[j]) + " ist schon die " +
+                              fieldName(i) + ": Sie muss sich von den sechs Zahlen unterscheiden."
+                        : "Die " + fieldName(i) + " und die " + fieldName(j) + " sind beide " +
+                              std::to_string(number[i]) + ": Jede Zahl wird nur einmal gezogen.";
+                return false;
+            }
+    if (std::floor(DateTimePicker1.date) > std::floor(latestDrawDate)) {
+        ErrorField = 0;
+        ErrorText = "Der " + formatShortDate(DateTimePicker1.date) +
+                    " liegt in der Zukunft: Eine Ziehung kann erst eingegeben werden, wenn sie "
+                    "stattgefunden hat.";
+        return false;
+    }
+    for (std::size_t i = 1; i <= 7; ++i)
+        UpDown[i].setPosition(number[i]);
+    return true;
 }
 
 }  // namespace varo

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+
+#include "common/DateSerial.h"
 
 #include "common/Controls.h"
 #include "history/DrawRecord.h"
 
 namespace varo {
+
+// The dialog's date picker takes whole days from 01.01.1900 to 31.12.9999.
+double drawEntryEarliestDate();
+double drawEntryLatestDate();
 
 // The draw entry dialog as plain state: a date picker, six number spin boxes, the bonus
 // number's spin box and the eighth byte's, which the main window hides. The view shows these
@@ -47,12 +54,25 @@ class TForm3 {
     std::string BitBtn1 = "Abbrechen";  // closes with Abort
     std::string BitBtn2 = "OK";         // closes with Ok
 
+    // The texts of the number fields Edit1..Edit7 as typed when OK is pressed (index 0 is
+    // unused): a number outside its range is reported, not changed. Nothing stands for the
+    // spin box's position.
+    std::array<std::optional<std::string>, 8> EditText{};
+    // The last day a draw may carry: a draw takes place before it can be entered.
+    double latestDrawDate = drawEntryLatestDate();
+    // What OK found wrong, and where: 1..7 the number fields, 0 the date.
+    std::string ErrorText;
+    int ErrorField = 0;
+
+    // "OK": when the date and the typed numbers make a draw (every number from 1 to 45, the
+    // six all different, the bonus number not among them, the date not after latestDrawDate)
+    // the numbers go into the spin boxes and the dialog may close with Ok: true. Otherwise
+    // ErrorText names the field and what is wrong, and the dialog stays open with what was
+    // typed: false.
+    bool BitBtn2Click();
+
     // How the dialog was closed; set by whoever shows it.
     ModalResult modalResult = ModalResult::None;
 };
-
-// The dialog's date picker takes whole days from 01.01.1900 to 31.12.9999.
-double drawEntryEarliestDate();
-double drawEntryLatestDate();
 
 }  // namespace varo

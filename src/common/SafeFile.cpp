@@ -366,6 +366,15 @@ bool renameFile(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool removeFile(const std::string& path) {
+    if (sysUnlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return false;
+        throwErrno();
+    }
+    syncFolder(folderOf(path));
+    return true;
+}
+
 void createFolders(const std::string& folder) {
     std::string partial;
     std::size_t from = 0;

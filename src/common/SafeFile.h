@@ -87,6 +87,9 @@ void createFileIfMissing(const std::string& path);
 // rename.
 bool renameFile(const std::string& from, const std::string& to);
 
+// Deletes a file and flushes its folder; false when there is nothing to delete.
+bool removeFile(const std::string& path);
+
 // Creates the folder and every missing folder above it (mode 0777 less the umask); an
 // existing folder is fine.
 void createFolders(const std::string& folder);

@@ -15,6 +15,15 @@ std::string drawLine(double date, const CurrentDraw& draw, bool threeBlanks) {
     return line;
 }
 
+std::string drawSummary(const DrawRecord& record) {
+    const double date = record.Datum;
+    const char* weekday = isCalendarDate(date) ? weekdayAbbreviation(dayOfWeek(date)) : "??";
+    std::string text = std::string(weekday) + " " + formatShortDate2(date);
+    for (std::uint8_t n : record.Zahlen)
+        text += " " + std::to_string(n);
+    return text + " Z:" + std::to_string(record.Zusatzzahl);
+}
+
 std::string sumLine(const CurrentDraw& draw) {
     std::int64_t sum = 0;
     for (std::size_t i = 1; i <= 6; ++i)

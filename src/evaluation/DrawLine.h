@@ -11,6 +11,9 @@ namespace varo {
 // that is no calendar day reads "?? ??.??.??".
 std::string drawLine(double date, const CurrentDraw& draw, bool threeBlanks = false);
 
+// A stored draw in a sentence: "So 13.12.26 4 11 19 26 38 42 Z:7".
+std::string drawSummary(const DrawRecord& record);
+
 // "Quersumme: " and the sum of the six numbers.
 std::string sumLine(const CurrentDraw& draw);
 

@@ -2,13 +2,39 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 #include "gui/WidgetFactory.h"
 
 namespace varo {
 namespace {
+
+// A number field that keeps what was typed, within the range or not, so that OK can say what
+// is wrong instead of changing the number in silence; its arrows stay within the range.
+class TypedNumberBox : public QSpinBox {
+  public:
+    TypedNumberBox(int lowest, int highest, QWidget* parent)
+        : QSpinBox(parent), lowest_(lowest), highest_(highest) {
+        setRange(0, 999);
+    }
+    void stepBy(int steps) override { setValue(std::clamp(value() + steps, lowest_, highest_)); }
+
+  protected:
+    StepEnabled stepEnabled() const override {
+        StepEnabled enabled = StepNone;
+        if (value() < highest_) enabled |= StepUpEnabled;
+        if (value() > lowest_) enabled |= StepDownEnabled;
+        return enabled;
+    }
+
+  private:
+    int lowest_;
+    int highest_;
+};
 
 void markLabel(QLabel* label) {
     QFont font = label->font();
@@ -42,15 +68,16 @@ DrawEntryDialog::DrawEntryDialog(TForm3& form, QWidget* parent)
     for (int i = 1; i <= 6; ++i) {
         const QByteArray upDown = "UpDown" + QByteArray::number(i);
         const QByteArray edit = "Edit" + QByteArray::number(i);
-        spinBoxes_[static_cast<std::size_t>(i)] =
-            widgets::spinBox(this, upDown.constData(), edit.constData(), QString("%1. Zahl").arg(i),
-                             {kNumberLeft + (i - 1) * kNumberStep, 10, 42, 24});
+        spinBoxes_[static_cast<std::size_t>(i)] = widgets::spinBox(
+            this, upDown.constData(), edit.constData(), QString("%1. Zahl").arg(i),
+            {kNumberLeft + (i - 1) * kNumberStep, 10, 42, 24}, numberBox(form.UpDown[i]));
     }
     auto* bonusLabel = widgets::label(this, "Label1", QString::fromStdString(form.Label1),
                                       {kNumberLeft + 6 * kNumberStep, 12, 16, 20});
     markLabel(bonusLabel);
     spinBoxes_[7] = widgets::spinBox(this, "UpDown7", "Edit7", "Zusatzzahl",
-                                     {kNumberLeft + 6 * kNumberStep + 16, 10, 42, 24});
+                                     {kNumberLeft + 6 * kNumberStep + 16, 10, 42, 24},
+                                     numberBox(form.UpDown[7]));
     bonusLabel->setBuddy(spinBoxes_[7]);
 
     auto* eighthLabel =
@@ -61,11 +88,9 @@ DrawEntryDialog::DrawEntryDialog(TForm3& form, QWidget* parent)
     eighthLabel->setVisible(form.Label2Visible);
     spinBoxes_[8]->setVisible(form.Edit8Visible && form.UpDown8Visible);
 
-    for (std::size_t i = 1; i < spinBoxes_.size(); ++i) {
-        // A number typed outside the range becomes its nearest bound, not the previous value.
-        spinBoxes_[i]->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-        binding_.spinBox(spinBoxes_[i], form.UpDown[i]);
-    }
+    // The eighth byte is carried over unseen and keeps its spin box's range.
+    spinBoxes_[8]->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    binding_.spinBox(spinBoxes_[8], form.UpDown[8]);
 
     abort_ = widgets::button(this, "BitBtn1", QString::fromStdString(form.BitBtn1),
                              {form.ClientWidth - 196, 50, 90, 28});
@@ -78,7 +103,7 @@ DrawEntryDialog::DrawEntryDialog(TForm3& form, QWidget* parent)
         entry->modalResult = TForm3::ModalResult::Abort;
         reject();
     });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this, entry] { confirm(*entry); });
 
     binding_.refresh();
 }
@@ -102,12 +127,30 @@ void DrawEntryDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void DrawEntryDialog::done(int result) {
-    // A number still being typed counts as entered, brought into its box's range.
-    if (result == QDialog::Accepted)
-        for (std::size_t i = 1; i < spinBoxes_.size(); ++i)
-            spinBoxes_[i]->interpretText();
-    QDialog::done(result);
+QSpinBox* DrawEntryDialog::numberBox(const SpinBox& field) {
+    auto* box = new TypedNumberBox(field.minimum, field.maximum, this);
+    box->setValue(field.position);
+    return box;
+}
+
+void DrawEntryDialog::confirm(TForm3& form) {
+    for (std::size_t i = 1; i <= 7; ++i)
+        form.EditText[i] = spinBoxes_[i]->cleanText().toStdString();
+    if (form.BitBtn2Click()) {
+        accept();
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(form.Caption),
+                    QString::fromStdString(form.ErrorText), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    // Back to the field in question, with what was typed still there.
+    QWidget* field =
+        form.ErrorField >= 1 && form.ErrorField <= 7
+            ? static_cast<QWidget*>(spinBoxes_[static_cast<std::size_t>(form.ErrorField)])
+            : findChild<QWidget*>("DateTimePicker1");
+    if (field) field->setFocus(Qt::OtherFocusReason);
+    if (auto* number = qobject_cast<QSpinBox*>(field)) number->selectAll();
 }
 
 }  // namespace varo

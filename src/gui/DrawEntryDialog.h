@@ -24,9 +24,14 @@ class DrawEntryDialog : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
   private:
+    // A number field showing the field's position.
+    QSpinBox* numberBox(const SpinBox& field);
+    // "OK": closes with what was entered when it is a draw; otherwise says what is wrong and
+    // stays open with the field in question focused.
+    void confirm(TForm3& form);
+
     FormBinding<TForm3> binding_;
     // UpDown1..UpDown8 by their number; index 0 is unused.
     std::array<QSpinBox*, 9> spinBoxes_{};

@@ -62,8 +62,9 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& accessibleName
 }
 
 QSpinBox* spinBox(QWidget* parent, const char* upDownName, const char* editName,
-                  const QString& accessibleName, const QRect& at) {
-    auto* s = placed(new QSpinBox(parent), upDownName, at);
+                  const QString& accessibleName, const QRect& at, QSpinBox* made) {
+    if (made) made->setParent(parent);
+    auto* s = placed(made ? made : new QSpinBox(parent), upDownName, at);
     s->setAccessibleName(accessibleName);
     s->setAlignment(Qt::AlignRight);
     if (auto* field = s->findChild<QLineEdit*>())

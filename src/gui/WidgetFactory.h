@@ -33,8 +33,9 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, c
 QLineEdit* edit(QWidget* parent, const char* name, const QString& accessibleName, const QRect& at);
 
 // A spin box: the up-down control with its edit field.
+// made: a spin box of another kind to place instead of a new plain one.
 QSpinBox* spinBox(QWidget* parent, const char* upDownName, const char* editName,
-                  const QString& accessibleName, const QRect& at);
+                  const QString& accessibleName, const QRect& at, QSpinBox* made = nullptr);
 
 QDateEdit* datePicker(QWidget* parent, const char* name, const QString& accessibleName,
                       const QRect& at);

@@ -163,9 +163,25 @@ void DrawHistoryFile::create() {
     createFileIfMissing(path_);
 }
 
-// The history survives as the backup, replacing an older one.
 void DrawHistoryFile::remove() {
-    renameFile(path_, backupPath());
+    if (!exists()) return;
+    ReadableFile file(path_);
+    const bool holdsDraws = checkedSize(file) >= kRecordSize;
+    file.close();
+    if (holdsDraws)
+        renameFile(path_, backupPath());
+    else
+        removeFile(path_);
+}
+
+std::vector<DrawRecord> DrawHistoryFile::backupDraws() const {
+    const DrawHistoryFile backup(home_, fileName() + ".bak");
+    return backup.exists() ? backup.scan() : std::vector<DrawRecord>{};
+}
+
+void DrawHistoryFile::restoreBackup() {
+    const std::vector<unsigned char> bytes = readWholeFile(backupPath(), kMaxFileBytes, kTooLarge);
+    replaceFile(path_, bytes, fileName() + "~");
 }
 
 }  // namespace varo

@@ -62,10 +62,20 @@ class DrawHistoryFile {
     // Creates an empty history when none exists.
     void create();
 
-    // Removes the history (kept as the backup) when it exists.
+    // Removes the history. One that holds a draw is kept as the backup, replacing an older
+    // one; an empty one is deleted and the backup stays as it was: a backup is never replaced
+    // by an empty history.
     void remove();
 
+    // The draws of the backup; none when there is no backup.
+    std::vector<DrawRecord> backupDraws() const;
+
+    // Puts the backup's draws back as the history; the backup stays.
+    void restoreBackup();
+
   private:
+    std::string fileName() const { return path_.substr(home_.size()); }
+
     std::string home_;
     std::string path_;
 };

@@ -27,8 +27,11 @@ class Ui {
     // A plain message box; returns when the user has closed it.
     virtual void showMessage(const std::string& text) = 0;
 
-    // A Yes/No question; true for Yes.
-    virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
+    // A Yes/No question; true for Yes. The default answer is the one Enter gives and where the
+    // focus rests: No for a question before something is thrown away.
+    enum class Answer { Yes, No };
+    virtual bool askYesNo(const std::string& text, const std::string& caption,
+                          Answer defaultAnswer) = 0;
 
     // A one-line text input; returns the text entered, or the preset text on cancel.
     virtual std::string inputText(const std::string& caption, const std::string& prompt,

@@ -102,13 +102,22 @@ std::vector<Writer> allWriters() {
                        .operation =
                            [=](Program& p) {
                                p.form.current.Datum1 = lastDate;
+                               p.ui.yesNoAnswers = {true};
                                p.form.BitBtn4Click();
                            },
-                       .keepsBackup = true});
+                       .keepsBackup = true,
+                       .nothingLeftToDo = true});
     writers.push_back({.name = "rebuilding (the history set aside)",
                        .before = withHistory({{"varo.dat.bak", "eine alte Sicherung"}}),
-                       .operation = [](Program& p) { p.form.BitBtn2Click(); },
-                       .keepsBackup = true});
+                       // Without a server the rebuild stores nothing and puts the old
+                       // draws back, keeping them as the backup too.
+                       .operation =
+                           [](Program& p) {
+                               p.ui.yesNoAnswers = {true};
+                               p.form.BitBtn2Click();
+                           },
+                       .keepsBackup = true,
+                       .historyMayWaitInBackup = true});
 
     // The update appends week by week without a flush each, then flushes once; it goes on
     // from the last stored week, so running it again fetches only what is missing.
@@ -192,6 +201,9 @@ void expectOldOrNew(const Writer& writer, const Snapshot& after, const Snapshot&
         if (name == kZahlenFile && state &&
             std::ranges::find(writer.partialHistories, *state) != writer.partialHistories.end())
             continue;
+        if (name == kZahlenFile && writer.historyMayWaitInBackup && (!state || state->empty()) &&
+            fileIn(now, "varo.dat.bak") == fileIn(before, kZahlenFile))
+            continue;
         if (!state && name == writer.setAside &&
             fileIn(now, name + ".damaged") == fileIn(before, name))
             continue;
@@ -206,8 +218,16 @@ void expectOldOrNew(const Writer& writer, const Snapshot& after, const Snapshot&
 }
 
 Snapshot afterRunningAgain(const Writer& writer, Snapshot after, const Snapshot& now) {
-    if (writer.keepsBackup && now.contains(kZahlenFile))
+    if (!writer.keepsBackup || !now.contains(kZahlenFile)) return after;
+    const bool done = after.contains(kZahlenFile) && now.at(kZahlenFile) == after.at(kZahlenFile);
+    if (writer.nothingLeftToDo && done) {
+        if (now.contains("varo.dat.bak"))
+            after["varo.dat.bak"] = now.at("varo.dat.bak");
+        else
+            after.erase("varo.dat.bak");
+    } else {
         after["varo.dat.bak"] = now.at(kZahlenFile);
+    }
     return after;
 }
 

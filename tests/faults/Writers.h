@@ -37,6 +37,12 @@ struct Writer {
     // A changed history leaves the old one as varo.dat.bak; running again backs up the
     // history as it is then.
     bool keepsBackup = false;
+    // Running again once the history is as the operation leaves it does nothing (a deleted
+    // draw is gone): the backup then stays as it is.
+    bool nothingLeftToDo = false;
+    // A failure may leave the history missing or empty while the backup holds its old
+    // draws: the next rebuild, or the next start, puts them back.
+    bool historyMayWaitInBackup = false;
     // Further states the history may be left in: the update stores week by week.
     std::vector<std::string> partialHistories = {};
     // A file that may be missing after a failure, its old bytes then kept under the name

@@ -1,10 +1,12 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 
 #include "app/TForm3.h"
@@ -81,7 +83,7 @@ TEST_F(DrawEntryDialogTest, KeyboardEntryThroughEingebenStoresTheSortedDraw) {
         // Tab steps through the date's month and year before it leaves the picker.
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        for (const char* number : {"12", "5", "40", "5", "33", "1", "9"}) {
+        for (const char* number : {"12", "5", "40", "7", "33", "1", "9"}) {
             focusOrder << focusName();
             typeAndTab(number);
         }
@@ -101,7 +103,7 @@ TEST_F(DrawEntryDialogTest, KeyboardEntryThroughEingebenStoresTheSortedDraw) {
     ASSERT_EQ(records.size(), 3u);
     const DrawRecord& entered = records.back();
     EXPECT_EQ(entered.Datum, k28Oct1962 + 3);
-    EXPECT_EQ(entered.Zahlen, (std::array<std::uint8_t, 6>{1, 5, 5, 12, 33, 40}));
+    EXPECT_EQ(entered.Zahlen, (std::array<std::uint8_t, 6>{1, 5, 7, 12, 33, 40}));
     EXPECT_EQ(entered.Zusatzzahl, 9);
     EXPECT_EQ(entered.Superzahl, 3);
     // The new draw is the current one.
@@ -140,8 +142,17 @@ TEST_F(DrawEntryDialogTest, ShowsThePresetDrawAsDesigned) {
             auto* box = dialog->findChild<QSpinBox*>(QString("UpDown%1").arg(i));
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->value(), preset[i]);
-            EXPECT_EQ(box->minimum(), 1);
-            EXPECT_EQ(box->maximum(), i == 8 ? 10 : 45);
+            // The arrows stay within the range; a number typed outside it is kept to be
+            // reported at OK.
+            const int lowest = 1;
+            const int highest = i == 8 ? 10 : 45;
+            box->setValue(highest);
+            box->stepUp();
+            EXPECT_EQ(box->value(), highest);
+            box->setValue(lowest);
+            box->stepDown();
+            EXPECT_EQ(box->value(), lowest);
+            box->setValue(preset[i]);
             EXPECT_NE(box->findChild<QLineEdit*>(QString("Edit%1").arg(i)), nullptr);
             EXPECT_EQ(box->isVisible(), i != 8);
         }
@@ -188,30 +199,78 @@ TEST_F(DrawEntryDialogTest, EveryWayOutSetsItsResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
         TForm3 entry;
+        entry.presetFrom(test::draw(k28Oct1962, {3, 17, 22, 28, 33, 41, 12, 0}));
         whenShown(c.user);
         EXPECT_EQ(DrawEntryDialog::showModal(entry, window.get()), c.ok);
         EXPECT_EQ(entry.modalResult, c.result);
     }
 }
 
-TEST_F(DrawEntryDialogTest, NumbersTypedOutsideTheRangeAreBroughtIntoIt) {
+// What is no draw is refused with a message naming the field; the dialog stays open with
+// what was typed, the focus in the field in question.
+TEST_F(DrawEntryDialogTest, WhatIsNoDrawIsRefusedAndTheDialogKeepsWhatWasTyped) {
+    struct Case {
+        const char* what;
+        std::array<const char*, 8> typed;  // fields 1..7; nullptr: left as preset
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"46",
+         {nullptr, nullptr, nullptr, "46", nullptr, nullptr, nullptr, nullptr},
+         "Die 3. Zahl muss eine Zahl von 1 bis 45 sein.",
+         "UpDown3"},
+        {"5 5 5 5 5 5 Z:5",
+         {nullptr, "5", "5", "5", "5", "5", "5", "5"},
+         "Die 1. Zahl und die 2. Zahl sind beide 5: Jede Zahl wird nur einmal gezogen.",
+         "UpDown2"},
+    };
     startWithTwoDraws();
-    TForm3 entry;
-    entry.presetFrom(test::draw(k28Oct1962, {3, 17, 22, 28, 33, 41, 12, 0}));
-    whenShown([](QDialog* dialog) {
-        dialog->findChild<QWidget*>("UpDown1")->setFocus(Qt::TabFocusReason);
-        typeAndTab("0");   // below the range: the lowest number
-        typeAndTab("99");  // the second digit is refused
-        typeAndTab("46");
-        QTest::keyClicks(QApplication::focusWidget(), "0");  // still being typed at Enter
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    });
-    ASSERT_TRUE(DrawEntryDialog::showModal(entry, window.get()));
-    EXPECT_EQ(entry.UpDown[1].position, 1);
-    EXPECT_EQ(entry.UpDown[2].position, 9);
-    EXPECT_EQ(entry.UpDown[3].position, 4);
-    EXPECT_EQ(entry.UpDown[4].position, 1);
-    EXPECT_EQ(entry.drawRecord().Zahlen, (std::array<std::uint8_t, 6>{1, 1, 4, 9, 33, 41}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm3 entry;
+        entry.presetFrom(test::draw(k28Oct1962, {3, 17, 22, 28, 33, 41, 12, 0}));
+        QString message;
+        QStringList texts;
+        QString focusAfter;
+        bool stillOpen = false;
+        whenShown([&](QDialog* dialog) {
+            for (int i = 1; i <= 7; ++i) {
+                if (!c.typed[static_cast<std::size_t>(i)]) continue;
+                auto* box = dialog->findChild<QSpinBox*>(QString("UpDown%1").arg(i));
+                box->setFocus(Qt::TabFocusReason);
+                box->selectAll();
+                QTest::keyClicks(QApplication::focusWidget(), c.typed[static_cast<std::size_t>(i)]);
+            }
+            auto* poll = new QTimer(dialog);
+            poll->setInterval(5);
+            QObject::connect(poll, &QTimer::timeout, [&, poll] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                poll->stop();
+                message = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            poll->start();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            stillOpen = dialog->isVisible();
+            for (int i = 1; i <= 7; ++i)
+                texts << dialog->findChild<QSpinBox*>(QString("UpDown%1").arg(i))->text();
+            // The dialog's own focus: the window system may hand it back a moment later.
+            focusAfter = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(DrawEntryDialog::showModal(entry, window.get()));
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(focusAfter, c.focus);
+        for (int i = 1; i <= 7; ++i) {
+            if (c.typed[static_cast<std::size_t>(i)]) {
+                EXPECT_EQ(texts[i - 1], c.typed[static_cast<std::size_t>(i)]) << i;
+            }
+        }
+    }
+    EXPECT_EQ(folder.readFile("varo.dat").size(), 32u);
 }
 
 }  // namespace

@@ -389,7 +389,7 @@ TEST_F(MainWindowTest, EveryLabelAndMessageBoxShowsItsTextAsPlainText) {
     closer.start();
     const std::string markup = "<img src=\"file:///dev/zero\"> <b>x</b>";
     ui.showMessage(markup);
-    ui.askYesNo(markup, "Frage");
+    ui.askYesNo(markup, "Frage", Ui::Answer::Yes);
     window->run([&] { throw std::runtime_error(markup); });
     EXPECT_EQ(formats, std::vector<Qt::TextFormat>(3, Qt::PlainText));
 }

@@ -1,10 +1,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 #include "gui/GuiFixture.h"
 #include "gui/ScriptedHttp.h"
@@ -71,6 +77,7 @@ TEST_F(OperationButtonsTest, EachButtonRunsItsOperation) {
         const char* button;
         int page;
         std::function<void()> ran;  // checks that the operation ran
+        bool weekMissing = false;   // the newest draw is not stored yet
     };
     const auto titled = [this](const char* title) {
         return [this, title] {
@@ -91,15 +98,20 @@ TEST_F(OperationButtonsTest, EachButtonRunsItsOperation) {
          }},
         {"BitBtn8", 4, titled("Zahlen der Ziehung eingeben")},
         {"BitBtn3", 4, titled("Speichern unter")},
-        {"BitBtn6", 4, [this] { EXPECT_EQ(storedDraws(), 2u); }},
-        {"BitBtn1", 4, updated},
-        {"SpeedButton10", 0, updated},
-        // The check date is a week back: the rebuild asks for this week, twice.
+        // Both ask first; the dialog closer's answer is No.
+        {"BitBtn6", 4,
+         [&] {
+             titled("Ziehung löschen")();
+             EXPECT_EQ(storedDraws(), 3u);
+         }},
+        {"BitBtn1", 4, updated, true},
+        {"SpeedButton10", 0, updated, true},
         {"BitBtn2", 4,
-         [this] {
-             EXPECT_TRUE(folder.exists("varo.dat.bak"));
-             EXPECT_EQ(http.urls.size(), 2u);
-             EXPECT_EQ(storedDraws(), 0u);
+         [&] {
+             titled("Datenbank neu anlegen")();
+             EXPECT_FALSE(folder.exists("varo.dat.bak"));
+             EXPECT_TRUE(http.urls.empty());
+             EXPECT_EQ(storedDraws(), 1u);  // as the update cases left it
          }},
     };
     for (const Case& c : cases) {
@@ -107,7 +119,10 @@ TEST_F(OperationButtonsTest, EachButtonRunsItsOperation) {
         window->pages()->setCurrentIndex(c.page);
         dialogTitles.clear();
         http.urls.clear();
-        // The update of today finds nothing to ask; the rebuild starts a week back.
+        if (c.weekMissing)
+            folder.writeFile(
+                "varo.dat",
+                test::historyBytes({test::draw(clock.today() - 7, {8, 9, 10, 11, 12, 13, 14, 0})}));
         form->DateTimePicker1.date = clock.today() - 7;
         find<QAbstractButton>(c.button)->click();
         QApplication::processEvents();
@@ -134,6 +149,76 @@ TEST_F(OperationButtonsTest, TheThresholdQuestionIsWideEnoughForItsTitle) {
     find<QAbstractButton>("SpeedButton4")->click();
     EXPECT_GT(titleWidth, 0);
     EXPECT_GT(width, titleWidth);
+}
+
+// The questions before a draw or the whole history is thrown away: No is the answer Enter
+// gives and where the focus rests; Yes does it.
+TEST_F(OperationButtonsTest, DestroyingAsksWithNoAsTheDefaultAnswer) {
+    startWithRecentDraws();
+    holdDialogs();
+    window->pages()->setCurrentIndex(4);
+    struct Seen {
+        QString title;
+        QString text;
+        bool noIsDefault = false;
+        bool focusOnNo = false;
+    };
+    std::vector<Seen> seen;
+    bool answerYes = false;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        QAbstractButton* no = box->button(QMessageBox::No);
+        if (!no) {
+            box->close();
+            return;
+        }
+        // The box's own focus: the window system may activate it a moment later.
+        seen.push_back({box->windowTitle(), box->text(),
+                        box->defaultButton() == static_cast<QPushButton*>(no),
+                        box->focusWidget() == no});
+        if (answerYes)
+            box->button(QMessageBox::Yes)->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    answerer.start();
+
+    const auto before = folder.readFile("varo.dat");
+    for (const char* button : {"BitBtn6", "BitBtn2"})
+        find<QAbstractButton>(button)->click();  // Enter: No
+    EXPECT_EQ(folder.readFile("varo.dat"), before);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        SCOPED_TRACE(s.title.toStdString());
+        EXPECT_TRUE(s.noIsDefault);
+        EXPECT_TRUE(s.focusOnNo);
+    }
+    EXPECT_EQ(seen[0].title, QString::fromUtf8("Ziehung löschen"));
+    EXPECT_TRUE(seen[0].text.startsWith(QString::fromUtf8("Ziehung vom ")));
+    EXPECT_EQ(seen[1].text.left(22), QString::fromUtf8("Alle 3 Ziehungen werde"));
+
+    answerYes = true;
+    find<QAbstractButton>("BitBtn6")->click();
+    EXPECT_EQ(storedDraws(), 2u);
+    // The rebuild finds no draw on the server: the old draws come back.
+    form->DateTimePicker1.date = clock.today() - 7;
+    find<QAbstractButton>("BitBtn2")->click();
+    EXPECT_EQ(storedDraws(), 2u);
+    EXPECT_EQ(http.urls.size(), 2u);
+    EXPECT_TRUE(folder.exists("varo.dat.bak"));
+    // The status bar takes the text at its next refresh, within a frame.
+    QLabel* notice = window->statusBar()->findChildren<QLabel*>()[1];
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return notice->text() ==
+                   QString::fromUtf8(
+                       "Neuaufbau abgebrochen, die bisherigen Ziehungen bleiben erhalten");
+        },
+        1000))
+        << notice->text().toStdString();
 }
 
 }  // namespace

@@ -26,8 +26,10 @@ T takeFront(std::deque<T>& queue) {
 class FakeUi : public Ui {
   public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    bool askYesNo(const std::string& text, const std::string& caption) override {
+    bool askYesNo(const std::string& text, const std::string& caption,
+                  Answer defaultAnswer) override {
         questions.push_back(caption + ": " + text);
+        questionDefaults.push_back(defaultAnswer);
         return yesNoAnswers.empty() ? false : takeFront(yesNoAnswers);
     }
     std::string inputText(const std::string& caption, const std::string&,
@@ -59,12 +61,14 @@ class FakeUi : public Ui {
         return saveAnswers.empty() ? std::nullopt : takeFront(saveAnswers);
     }
     // The script edits the dialog's fields as a user would and answers OK (true) or not;
-    // without a script the dialog is cancelled.
+    // without a script the dialog is cancelled. OK runs the dialog's own check, as the view
+    // does: an entry it refuses is recorded as a message and ends like a cancel.
     bool showDrawEntry(TForm3& dialog) override;
 
     std::vector<std::string> messages;
-    std::vector<std::string> questions;  // "caption: text" of every Yes/No question
-    std::vector<std::string> inputs;     // "caption: preset" of every input dialog
+    std::vector<std::string> questions;    // "caption: text" of every Yes/No question
+    std::vector<Answer> questionDefaults;  // the default answer of each question
+    std::vector<std::string> inputs;       // "caption: preset" of every input dialog
     std::deque<bool> yesNoAnswers;
     std::deque<std::string> textAnswers;
     std::vector<double> scaleRatios;
@@ -85,7 +89,9 @@ class FakeUi : public Ui {
 
 inline bool FakeUi::showDrawEntry(TForm3& dialog) {
     ++drawEntries;
-    const bool ok = drawEntryScript && drawEntryScript(dialog);
+    const bool confirmed = drawEntryScript && drawEntryScript(dialog);
+    const bool ok = confirmed && dialog.BitBtn2Click();
+    if (confirmed && !ok) messages.push_back(dialog.ErrorText);
     dialog.modalResult = ok ? TForm3::ModalResult::Ok : TForm3::ModalResult::Abort;
     return ok;
 }

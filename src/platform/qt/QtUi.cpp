@@ -20,10 +20,11 @@ void QtUi::showMessage(const std::string& text) {
     box.exec();
 }
 
-bool QtUi::askYesNo(const std::string& text, const std::string& caption) {
+bool QtUi::askYesNo(const std::string& text, const std::string& caption, Answer defaultAnswer) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, window_);
     box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -25,7 +25,8 @@ class QtUi : public Ui {
     void setDrawEntryView(std::function<bool(TForm3&)> view) { drawEntry_ = std::move(view); }
 
     void showMessage(const std::string& text) override;
-    bool askYesNo(const std::string& text, const std::string& caption) override;
+    bool askYesNo(const std::string& text, const std::string& caption,
+                  Answer defaultAnswer) override;
     std::string inputText(const std::string& caption, const std::string& prompt,
                           const std::string& preset) override;
     void repaint() override;

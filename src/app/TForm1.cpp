@@ -89,7 +89,7 @@ void TForm1::FormClose() {
     // A closing that comes while the update waits for the server (a termination signal)
     // ends the update as its stop button would: the program ends after the current week.
     if (updating_) SpeedButton8Click();
-    storeSettings();
+    saveSettingsAtClose();
 }
 
 void TForm1::FormResize(int outerHeight) {

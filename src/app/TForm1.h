@@ -178,7 +178,9 @@ class TForm1 {
     // The settings (TForm1Settings.cpp).
     void applySettingDefaults();
     void loadSettings();
-    void storeSettings();
+    // The error of a failed write, with the file; empty when the settings were written.
+    std::string storeSettings();
+    void saveSettingsAtClose();
 
     // Steps the statistics share (TForm1Statistics.cpp).
     std::vector<DrawRecord> beginHistoryStatistic();

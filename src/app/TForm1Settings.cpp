@@ -37,6 +37,11 @@ void TForm1::loadSettings() {
             store = nullptr;  // no store this time: the design values stand
         }
     }
+    // Settings that could not be read and start over are said once, not replaced in silence.
+    if (store) {
+        const std::string notice = store->openingNotice();
+        if (!notice.empty()) services_.ui.showMessage(notice);
+    }
     // The cells are restored while the sheet check is off, so restoring them checks nothing.
     if (store) loadGroup(*this, *store, 1);
     sortieren = true;
@@ -63,9 +68,9 @@ void TForm1::loadSettings() {
     }
 }
 
-void TForm1::storeSettings() {
+std::string TForm1::storeSettings() {
     SettingsStore* store = services_.settings;
-    if (!store) return;
+    if (!store) return {};
     try {
         store->openKey(kSettingsKey);
         // Values written before a failure are kept, as each registry write is.
@@ -77,7 +82,23 @@ void TForm1::storeSettings() {
         } catch (const std::exception&) {
         }
         store->closeKey();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
+void TForm1::saveSettingsAtClose() {
+    // The tips typed since the start live only in the settings: a failure is said, with
+    // the reason and the file, and the user may try again (after freeing space, say).
+    for (std::string error = storeSettings(); !error.empty(); error = storeSettings()) {
+        if (!services_.ui.askYesNo("Die Einstellungen und die Tipps konnten nicht gespeichert "
+                                   "werden:\n" +
+                                       error +
+                                       "\n\nErneut versuchen? Mit \"Nein\" wird das Programm "
+                                       "ohne Speichern beendet.",
+                                   "Einstellungen speichern", Ui::Answer::Yes))
+            return;
     }
 }
 

@@ -226,7 +226,7 @@ void syncFolder(const std::string& folder) {
 
 // A fresh temporary file. A stale regular one, left by a crash, goes first, so nothing is
 // written through another link to it; anything else there is someone else's.
-Fd createTemporary(const std::string& temp) {
+Fd createTemporary(const std::string& temp, mode_t mode) {
     struct stat st {};
     if (sysLstat(temp.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) throw FileError::notRegularFile(temp);
@@ -234,7 +234,7 @@ Fd createTemporary(const std::string& temp) {
     }
     int fd;
     do {
-        fd = sysOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = sysOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throwErrno();
     return Fd(fd);
@@ -273,7 +273,7 @@ std::vector<unsigned char> readWholeFile(const std::string& path, std::uint64_t 
 }
 
 void replaceFile(const std::string& path, std::span<const unsigned char> contents,
-                 const std::string& temporaryName) {
+                 const std::string& temporaryName, NewFileAccess access) {
     const std::string target = resolveLinks(path);
     const std::string folder = folderOf(target);
     const std::string temp =
@@ -290,7 +290,9 @@ void replaceFile(const std::string& path, std::span<const unsigned char> content
         throwErrno();
     }
 
-    Fd fd = createTemporary(temp);
+    // Created private from the start when it is to be private: never readable by others,
+    // not even for a moment.
+    Fd fd = createTemporary(temp, access == NewFileAccess::OwnerOnly ? 0600 : 0666);
     try {
         // Best effort: a file of someone else's keeps the new file's default permissions.
         if (hadFile) (void)sysFchmod(fd.get(), old.st_mode & 07777);
@@ -306,11 +308,11 @@ void replaceFile(const std::string& path, std::span<const unsigned char> content
 }
 
 void replaceFile(const std::string& path, std::string_view contents,
-                 const std::string& temporaryName) {
+                 const std::string& temporaryName, NewFileAccess access) {
     replaceFile(path,
                 std::span<const unsigned char>(
                     reinterpret_cast<const unsigned char*>(contents.data()), contents.size()),
-                temporaryName);
+                temporaryName, access);
 }
 
 void appendToFile(const std::string& path, std::span<const unsigned char> bytes,

@@ -51,14 +51,17 @@ std::vector<unsigned char> readWholeFile(
 // are flushed, and one rename puts them in place; then the folder is flushed. A link is
 // followed, so the link stays and its target gets the contents; the temporary file lies
 // beside that target. The file keeps its permission bits; a new one gets 0666 less the
-// umask. temporaryName is a bare file name ("Zahlen.da~"); empty means the file's own name
-// followed by "~". A stale temporary file is overwritten; anything but a regular file there
-// is refused and left alone. On failure the temporary file is removed and the file is
-// untouched.
+// umask, or 0600 for NewFileAccess::OwnerOnly (a file that may hold a password). temporaryName is a
+// bare file name ("Zahlen.da~"); empty means the file's own name followed by "~". A stale temporary
+// file is overwritten; anything but a regular file there is refused and left alone. On failure the
+// temporary file is removed and the file is untouched.
+enum class NewFileAccess { Everyone, OwnerOnly };
 void replaceFile(const std::string& path, std::span<const unsigned char> contents,
-                 const std::string& temporaryName = {});
+                 const std::string& temporaryName = {},
+                 NewFileAccess access = NewFileAccess::Everyone);
 void replaceFile(const std::string& path, std::string_view contents,
-                 const std::string& temporaryName = {});
+                 const std::string& temporaryName = {},
+                 NewFileAccess access = NewFileAccess::Everyone);
 
 struct AppendOptions {
     // The bytes go right after the last whole record of this size; a trailing incomplete

@@ -306,18 +306,38 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::size_t> NameIndex::find(std::string_view name) const {
+    std::string lower(name);
+    for (char& c : lower)
+        c = lowerAscii(c);
+    const auto found = positions_.find(lower);
+    if (found == positions_.end()) return std::nullopt;
+    return found->second;
+}
+
+void NameIndex::add(std::string_view name, std::size_t position) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = lowerAscii(c);
+    // The first of equal names stays the one found, as a search from the front finds it.
+    positions_.emplace(std::move(lower), position);
+}
+
+const NameIndex& RegistryKey::index() const {
+    for (; indexed_ < values.size(); ++indexed_)
+        index_.add(values[indexed_].first, indexed_);
+    return index_;
+}
+
 const StoredValue* RegistryKey::find(std::string_view name) const {
-    for (const auto& [stored, value] : values)
-        if (equalIgnoringCase(stored, name)) return &value;
-    return nullptr;
+    const std::optional<std::size_t> at = index().find(name);
+    return at ? &values[*at].second : nullptr;
 }
 
 void RegistryKey::set(const std::string& name, StoredValue value) {
-    for (auto& [stored, old] : values) {
-        if (equalIgnoringCase(stored, name)) {
-            old = std::move(value);
-            return;
-        }
+    if (const std::optional<std::size_t> at = index().find(name)) {
+        values[*at].second = std::move(value);
+        return;
     }
     values.emplace_back(name, std::move(value));
 }
@@ -385,15 +405,16 @@ std::string RegistryFile::serialise() const {
 }
 
 const RegistryKey* RegistryFile::findKey(std::string_view path) const {
-    for (const RegistryKey& key : keys_)
-        if (equalIgnoringCase(key.path, path)) return &key;
-    return nullptr;
+    const std::optional<std::size_t> at = keyIndex_.find(path);
+    return at ? &keys_[*at] : nullptr;
 }
 
 RegistryKey& RegistryFile::key(const std::string& path) {
-    for (RegistryKey& key : keys_)
-        if (equalIgnoringCase(key.path, path)) return key;
-    keys_.push_back({path, {}});
+    if (const std::optional<std::size_t> at = keyIndex_.find(path)) return keys_[*at];
+    keyIndex_.add(path, keys_.size());
+    RegistryKey added;
+    added.path = path;
+    keys_.push_back(std::move(added));
     return keys_.back();
 }
 

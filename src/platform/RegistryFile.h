@@ -3,12 +3,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/SettingsStore.h"
 
 namespace varo {
+
+// Positions in a list by a name whose ASCII case does not count, so that a file of many
+// thousand values is read and written in linear time.
+class NameIndex {
+  public:
+    std::optional<std::size_t> find(std::string_view name) const;
+    void add(std::string_view name, std::size_t position);
+
+  private:
+    std::unordered_map<std::string, std::size_t> positions_;
+};
 
 // One key of a registry file with its values in file order.
 struct RegistryKey {
@@ -19,6 +31,12 @@ struct RegistryKey {
     const StoredValue* find(std::string_view name) const;
     // Replaces a value of that name, keeping its place, or appends a new one.
     void set(const std::string& name, StoredValue value);
+
+  private:
+    // The values indexed so far; values added to the list directly are taken up on use.
+    const NameIndex& index() const;
+    mutable NameIndex index_;
+    mutable std::size_t indexed_ = 0;
 };
 
 // The text of a registry file as regedit exports it ("Windows Registry Editor Version 5.00"):
@@ -43,6 +61,7 @@ class RegistryFile {
 
   private:
     std::vector<RegistryKey> keys_;
+    NameIndex keyIndex_;
 };
 
 }  // namespace varo

@@ -50,7 +50,21 @@ void writeWhole(const std::string& path, const std::string& bytes) {
     } catch (const FileError& error) {
         throw SettingsError(folder + ": " + error.what());
     }
-    replaceFile(path, std::string_view(bytes));
+    // The proxy field may hold a user name and password.
+    replaceFile(path, std::string_view(bytes), {}, NewFileAccess::OwnerOnly);
+}
+
+// The first of "<path>.damaged", "<path>.damaged.1" .. ".4" that is not taken; the last
+// when all are.
+std::string freeDamagedName(const std::string& path) {
+    constexpr int kCopies = 5;
+    std::string name;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        name = path + ".damaged" + (copy == 0 ? "" : "." + std::to_string(copy));
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) break;
+    }
+    return name;
 }
 
 }  // namespace
@@ -81,6 +95,7 @@ void RegistryFileStore::openKey(const std::string& path) {
         else
             damaged_ = true;
     }
+    damagedCopy_ = damaged_ ? freeDamagedName(path_) : std::string();
     keyPath_ = "HKEY_CURRENT_USER";
     if (path.empty() || path.front() != '\\') keyPath_ += '\\';
     keyPath_ += path;
@@ -97,17 +112,34 @@ void RegistryFileStore::closeKey() {
     // What the program holds may be design values standing in for settings it could not
     // read: they do not replace the file.
     if (readFailed_) throw SettingsError(path_ + ": nicht gespeichert, die Datei war nicht lesbar");
+    const std::string text = file_.serialise();
+    // A file the next start would refuse to read would lose every setting in it.
+    if (text.size() > kMaxFileSize) {
+        throw SettingsError(path_ + ": nicht gespeichert, die Datei würde größer als " +
+                            std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB");
+    }
     if (damaged_) {
         // The file we could not read may still be worth something to its owner.
-        const std::string aside = path_ + ".damaged";
         try {
-            renameFile(path_, aside);
+            renameFile(path_, damagedCopy_);
         } catch (const FileError& error) {
-            throw SettingsError(aside + ": " + error.what());
+            throw SettingsError(damagedCopy_ + ": " + error.what());
         }
         damaged_ = false;
     }
-    writeWhole(path_, file_.serialise());
+    try {
+        writeWhole(path_, text);
+    } catch (const FileError& error) {
+        throw SettingsError(path_ + ": " + error.what());
+    }
+}
+
+std::string RegistryFileStore::openingNotice() const {
+    if (!damaged_) return {};
+    return "Die Einstellungen in " + path_ +
+           " konnten nicht gelesen werden und wurden auf die Vorgaben zurückgesetzt. Die "
+           "unlesbare Datei wird beim Beenden als " +
+           damagedCopy_ + " aufbewahrt.";
 }
 
 RegistryKey& RegistryFileStore::openedKey() {

@@ -58,6 +58,10 @@ class SettingsStore {
     virtual std::optional<StoredValue> value(const std::string& name) = 0;
     virtual void setValue(const std::string& name, StoredValue value) = 0;
 
+    // What the user must hear about the store the last opening found (a file that could not
+    // be read and starts over); empty when there is nothing to say.
+    virtual std::string openingNotice() const { return {}; }
+
     bool valueExists(const std::string& name) { return value(name).has_value(); }
 
     // Any value other than 0 is true.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -376,6 +379,10 @@ TEST_F(TForm1SettingsTest, ADamagedRegistryFileGivesTheDesignValuesAndIsKeptAsid
     start(&store);
     for (const Setting& setting : settingsTable())
         EXPECT_EQ(currentValue(*form, setting), setting.designValue) << setting.name;
+    // Said once, naming the copy that is kept.
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(std::count(ui.messages.begin(), ui.messages.end(), store.openingNotice()), 1);
+    EXPECT_NE(ui.messages[0].find("Varo.reg.damaged"), std::string::npos);
     form->FormClose();
     const std::vector<unsigned char> kept = folder.readFile("Morvelt/Varo.reg.damaged");
     EXPECT_EQ(std::string(kept.begin(), kept.end()), damaged);
@@ -383,6 +390,40 @@ TEST_F(TForm1SettingsTest, ADamagedRegistryFileGivesTheDesignValuesAndIsKeptAsid
     again.openKey(kSettingsKey);
     EXPECT_FALSE(again.damaged());
     EXPECT_EQ(again.readInteger("TippTop"), 88);
+}
+
+TEST_F(TForm1SettingsTest, AFailedWriteAtCloseIsSaidAndMayBeTriedAgain) {
+    struct Case {
+        const char* what;
+        int failingCloses;
+        std::deque<bool> answers;
+        std::size_t questions;
+        bool written;
+    };
+    const Case cases[] = {
+        {"tried again", 1, {true}, 1, true},
+        {"closed anyway", 3, {true, false}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.values.clear();
+        start().Edit1Change(1, 1, "42");
+        settings.failingCloses = c.failingCloses;
+        ui.questions.clear();
+        ui.yesNoAnswers = c.answers;
+        form->FormClose();
+        ASSERT_EQ(ui.questions.size(), c.questions);
+        EXPECT_EQ(ui.questions[0],
+                  "Einstellungen speichern: Die Einstellungen und die Tipps konnten nicht "
+                  "gespeichert werden:\n/home/spieler/.config/Morvelt/Varo.reg: Kein Platz auf "
+                  "dem Gerät\n\nErneut versuchen? Mit \"Nein\" wird das Programm ohne Speichern "
+                  "beendet.");
+        EXPECT_EQ(ui.questionDefaults[0], Ui::Answer::Yes);
+        if (c.written) {
+            ASSERT_EQ(settings.failingCloses, 0);
+            EXPECT_EQ(settings.values.at("Edit1").text, "42");
+        }
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/ScopedVariable.h"
 #include "support/TempDir.h"
@@ -206,6 +208,86 @@ TEST_F(RegistryFileStoreTest, AFailedWriteThrowsAndLeavesWhatIsThere) {
     store.writeInteger("Land", 1);
     EXPECT_THROW(store.closeKey(), SettingsError);
     EXPECT_EQ(textOf(folder.readFile("Morvelt")), "a file where the folder belongs");
+}
+
+TEST_F(RegistryFileStoreTest, DamagedFilesAreKeptUnderNumberedNamesAndNamedAtOpening) {
+    const std::vector<std::string> kept = {".damaged", ".damaged.1", ".damaged.2", ".damaged.3",
+                                           ".damaged.4"};
+    // Six damaged files in a row: five copies, the last one replaced when all are taken.
+    for (std::size_t run = 0; run < 6; ++run) {
+        SCOPED_TRACE(run);
+        const std::string damaged = "kaputt " + std::to_string(run) + "\n";
+        writeFileText(damaged);
+        RegistryFileStore store(path());
+        store.openKey(kSettingsKey);
+        const std::string copy = path() + kept[std::min<std::size_t>(run, 4)];
+        EXPECT_EQ(store.damagedCopy(), copy);
+        EXPECT_EQ(store.openingNotice(),
+                  "Die Einstellungen in " + path() +
+                      " konnten nicht gelesen werden und wurden auf die Vorgaben "
+                      "zurückgesetzt. Die unlesbare Datei wird beim Beenden als " +
+                      copy + " aufbewahrt.");
+        store.writeInteger("Land", 1);
+        store.closeKey();
+        EXPECT_EQ(textOf(folder.readFile("Morvelt/Varo.reg" + kept[std::min<std::size_t>(run, 4)])),
+                  damaged);
+    }
+    EXPECT_EQ(textOf(folder.readFile("Morvelt/Varo.reg.damaged")), "kaputt 0\n");
+    EXPECT_EQ(textOf(folder.readFile("Morvelt/Varo.reg.damaged.3")), "kaputt 3\n");
+    RegistryFileStore sound(path());
+    sound.openKey(kSettingsKey);
+    EXPECT_EQ(sound.openingNotice(), "");
+}
+
+TEST_F(RegistryFileStoreTest, ANewFileIsPrivateAndAnExistingOneKeepsItsMode) {
+    const auto mode = [this] {
+        struct stat info {};
+        ::stat(path().c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    RegistryFileStore store(path());
+    store.openKey(kSettingsKey);
+    store.writeString("ProxyHostEdit", "benutzer:geheim@proxy");
+    store.closeKey();
+    EXPECT_EQ(mode(), 0600u);
+
+    ::chmod(path().c_str(), 0644);
+    store.openKey(kSettingsKey);
+    store.writeInteger("Land", 2);
+    store.closeKey();
+    EXPECT_EQ(mode(), 0644u);
+}
+
+TEST_F(RegistryFileStoreTest, AFileTooLargeToBeReadAgainIsNotWritten) {
+    writeFileText("Windows Registry Editor Version 5.00\r\n\r\n");
+    RegistryFileStore store(path());
+    store.openKey(kSettingsKey);
+    store.writeString("Riesig", std::string(RegistryFileStore::kMaxFileSize, 'x'));
+    try {
+        store.closeKey();
+        ADD_FAILURE() << "a file the next start would refuse was written";
+    } catch (const SettingsError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  path() + ": nicht gespeichert, die Datei würde größer als 4 MiB");
+    }
+    EXPECT_EQ(fileText(), "Windows Registry Editor Version 5.00\r\n\r\n");
+}
+
+TEST_F(RegistryFileStoreTest, AFailedWriteNamesTheFileAndTheReason) {
+    writeFileText("Windows Registry Editor Version 5.00\r\n\r\n");
+    // Where the new file is written first.
+    ASSERT_EQ(::mkfifo((path() + "~").c_str(), 0600), 0);
+    RegistryFileStore store(path());
+    store.openKey(kSettingsKey);
+    store.writeInteger("Land", 1);
+    try {
+        store.closeKey();
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const SettingsError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind(path() + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find("keine gewöhnliche Datei"), std::string::npos) << message;
+    }
 }
 
 TEST_F(RegistryFileStoreTest, WithoutAPlaceEveryOpeningFails) {

@@ -126,5 +126,28 @@ TEST(RegistryFileTest, StringAndDwordInHexFormAreTyped) {
                                                        "A"));
 }
 
+// A file shared with many other programs' keys: every key and value is found by its name in
+// any ASCII case, a repeated key gathers its values, and a repeated name keeps its place.
+TEST(RegistryFileTest, ThousandsOfKeysAndValuesAreFoundByName) {
+    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
+    for (int key = 0; key < 20000; ++key)
+        text +=
+            "[K" + std::to_string(key) + "]\r\n\"Wert\"=dword:" + std::to_string(key % 10) + "\r\n";
+    text += "[k7]\r\n\"wert\"=dword:9\r\n\"Neu\"=\"x\"\r\n";
+    const std::optional<RegistryFile> file = RegistryFile::parse(text);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->keys().size(), 20000u);
+    const RegistryKey* last = file->findKey("k19999");
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->find("WERT"), nullptr);
+    EXPECT_EQ(last->find("WERT")->dword, 9u);
+    const RegistryKey* seven = file->findKey("K7");
+    ASSERT_NE(seven, nullptr);
+    ASSERT_EQ(seven->values.size(), 2u);
+    EXPECT_EQ(seven->values[0].first, "Wert");
+    EXPECT_EQ(seven->values[0].second.dword, 9u);
+    EXPECT_EQ(file->findKey("K20000"), nullptr);
+}
+
 }  // namespace
 }  // namespace varo

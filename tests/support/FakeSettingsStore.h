@@ -20,6 +20,10 @@ class FakeSettingsStore : public SettingsStore {
     void closeKey() override {
         open = false;
         ++closes;
+        if (failingCloses > 0) {
+            --failingCloses;
+            throw SettingsError("/home/spieler/.config/Morvelt/Varo.reg: Kein Platz auf dem Gerät");
+        }
     }
     std::optional<StoredValue> value(const std::string& name) override {
         requireOpen();
@@ -41,6 +45,7 @@ class FakeSettingsStore : public SettingsStore {
     bool open = false;
     bool failOpen = false;
     std::string failWriteOf;  // writing this name fails
+    int failingCloses = 0;    // this many closes fail, as a full disk makes them
 
   private:
     void requireOpen() const {

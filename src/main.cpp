@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 
 #include "app/TForm1.h"
 #include "gui/Application.h"
 #include "gui/MainWindow.h"
+#include "gui/SingleInstance.h"
 #include "platform/FileLocations.h"
 #include "platform/RegistryFileStore.h"
 #include "platform/SystemClock.h"
@@ -24,8 +26,17 @@ int main(int argc, char* argv[]) {
     // The history and the printout stay beside the program in a folder of its own; an
     // installed program keeps them in the user's data folder.
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
-    varo::FormServices services{ui,       shell, clock, sound, varo::dataFolder(programFolder),
-                                &settings};
+    const std::string data = varo::dataFolder(programFolder);
+    // One program per history: a second start shows the first one's window instead.
+    varo::SingleInstance instance(QString::fromStdString(data));
+    if (!instance.isFirst()) {
+        instance.activateFirst();
+        QMessageBox box(QMessageBox::Information, QString::fromUtf8(varo::kApplicationTitle),
+                        QString::fromUtf8("Varo läuft bereits."), QMessageBox::Ok);
+        box.exec();
+        return 0;
+    }
+    varo::FormServices services{ui, shell, clock, sound, data, &settings};
     services.soundFolders = varo::soundFolders(programFolder);
     varo::TForm1 form(services);
 
@@ -35,6 +46,7 @@ int main(int argc, char* argv[]) {
     varo::MainWindow window(form);
     varo::attachUi(ui, window);
     varo::closeOnTerminationSignals(&window);
+    instance.onActivation([&window] { window.showInFront(); });
 
     // Ended while the start-up had a message open: the settings are written, nothing is shown.
     if (!window.startUp()) return 0;

@@ -11,7 +11,13 @@ void TForm1::BitBtn7Click() {
     const std::string text = tipPrintoutText(tips, current.Datum1);
     const std::string path = Home + kPrintoutFileName;
     replaceFile(path, std::string_view(utf8ToCp1252(text)));
-    services_.shell.open(path);
+    if (!services_.shell.open(path)) {
+        // The file is there all the same: the player is told where, to print it another way.
+        std::string folder = Home;
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        services_.ui.showMessage(std::string(kPrintoutFileName) + " wurde in " + folder +
+                                 " gespeichert; es ist kein Programm zum Anzeigen eingerichtet.");
+    }
 }
 
 }  // namespace varo

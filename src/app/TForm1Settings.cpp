@@ -1,4 +1,5 @@
 #include <exception>
+#include <variant>
 
 #include "app/SettingsTable.h"
 #include "app/TForm1.h"
@@ -6,13 +7,32 @@
 namespace varo {
 namespace {
 
+// Land, TippTop and TippLeft start at zero and take their design values only when group 1
+// reaches them: "Land" when it is missing, the two others just before "TippTop" is read. A
+// group that ends before them leaves them at zero, as the stored file has always had it.
+bool designValueOnReach(const Setting& setting) {
+    return setting.name == "Land" || setting.name == "TippTop" || setting.name == "TippLeft";
+}
+
+void reachDesignValue(TForm1& form, const Setting& setting, bool stored) {
+    if (setting.name == "Land" && !stored) form.Land = std::get<std::int32_t>(setting.designValue);
+    if (setting.name == "TippTop") {
+        for (const Setting& pair : settingsTable())
+            if (pair.name == "TippTop" || pair.name == "TippLeft")
+                applyValue(form, pair, pair.designValue);
+    }
+}
+
 // Applies the stored values of one group in the table's order. The first value that cannot
-// be read (wrong type) ends the group: the values after it keep what the form shows.
-void loadGroup(TForm1& form, SettingsStore& store, int group) {
+// be read (wrong type) ends the group: the values after it keep what the form shows. Without
+// a store every value counts as missing.
+void loadGroup(TForm1& form, SettingsStore* store, int group) {
     try {
         for (const Setting& setting : settingsTable()) {
-            if (setting.group != group || !store.valueExists(setting.name)) continue;
-            applyValue(form, setting, readSetting(store, setting));
+            if (setting.group != group) continue;
+            const bool stored = store && store->valueExists(setting.name);
+            reachDesignValue(form, setting, stored);
+            if (stored) applyValue(form, setting, readSetting(*store, setting));
         }
     } catch (const std::exception&) {
     }
@@ -22,7 +42,9 @@ void loadGroup(TForm1& form, SettingsStore& store, int group) {
 
 void TForm1::applySettingDefaults() {
     for (const Setting& setting : settingsTable())
-        applyValue(*this, setting, setting.designValue);
+        applyValue(
+            *this, setting,
+            designValueOnReach(setting) ? SettingValue(std::int32_t{0}) : setting.designValue);
 }
 
 void TForm1::loadSettings() {
@@ -43,9 +65,9 @@ void TForm1::loadSettings() {
         if (!notice.empty()) services_.ui.showMessage(notice);
     }
     // The cells are restored while the sheet check is off, so restoring them checks nothing.
-    if (store) loadGroup(*this, *store, 1);
+    loadGroup(*this, store, 1);
     sortieren = true;
-    if (store) loadGroup(*this, *store, 2);
+    loadGroup(*this, store, 2);
 
     // Derived from what the controls show, also when a group ended early, so that the run
     // limit always matches its spin box.

@@ -182,6 +182,13 @@ bool MainWindow::startUp() {
     return true;
 }
 
+void MainWindow::showInFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::scalePages(double ratio) {
     scaler_->scaleBy(ratio);
     // The minimum follows the scaled pages. On the shown window a resize it forces would reach

@@ -57,6 +57,10 @@ class MainWindow : public QMainWindow {
 
     QTabWidget* pages() const { return pages_; }
 
+    // Shows the window in front of the others, from a minimised state too: a second start of
+    // the program asks for it.
+    void showInFront();
+
     // Brings texts that changed since the last paint into the widgets.
     void flushPendingRefresh();
 

@@ -8,8 +8,8 @@ namespace varo {
 class Shell {
   public:
     virtual ~Shell() = default;
-    // The result is not examined by the program; opening is best effort.
-    virtual void open(const std::string& target) = 0;
+    // Best effort: false when the desktop has no program to open it with.
+    virtual bool open(const std::string& target) = 0;
 };
 
 }  // namespace varo

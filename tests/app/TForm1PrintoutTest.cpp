@@ -37,6 +37,20 @@ TEST_F(TForm1PrintoutTest, WritesTippTxtInWindows1252AndOpensIt) {
               " 1. Tipp:  3   11   19   27   35   44\r\n"
               "10. Tipp: 45    1   30    2    9   10\r\n");
     EXPECT_EQ(shell.opened, std::vector<std::string>{folder.path() + "Tipp.txt"});
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(TForm1PrintoutTest, WithoutAProgramToShowItThePlayerIsToldWhereTheFileIs) {
+    typeTip(1, {"3", "11", "19", "27", "35", "44"});
+    shell.opens = false;
+    form.BitBtn7Click();
+    std::string folderName = folder.path();
+    folderName.pop_back();
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"Tipp.txt wurde in " + folderName +
+                                       " gespeichert; es ist kein Programm zum Anzeigen "
+                                       "eingerichtet."});
+    EXPECT_NE(fileText("Tipp.txt").find(" 1. Tipp:  3   11"), std::string::npos);
 }
 
 TEST_F(TForm1PrintoutTest, ATipWithAnEmptyCellWritesAndOpensNothing) {

@@ -211,6 +211,28 @@ TEST_F(TForm1SettingsTest, AWrongTypeEndsGroupOneWhileGroupTwoIsApplied) {
     EXPECT_EQ(form->ProxyPortEdit, "8080");
 }
 
+TEST_F(TForm1SettingsTest, LandAndTheTipPositionTakeTheirDefaultsOnlyWhereGroupOneReachesThem) {
+    // The group ends before them: they stay at zero, and are written so.
+    settings.values["Chekcbox3"] = text("1");
+    start();
+    EXPECT_EQ(form->Land, 0);
+    EXPECT_EQ(form->TippTop, 0);
+    EXPECT_EQ(form->TippLeft, 0);
+    form->FormClose();
+    EXPECT_EQ(settings.values.at("Land"), dword(0));
+    EXPECT_EQ(settings.values.at("TippTop"), dword(0));
+    EXPECT_EQ(settings.values.at("TippLeft"), dword(0));
+
+    // Reached: a missing "Land" is 1, and the position's design values stand before a stored
+    // "TippTop" is read.
+    settings.values.clear();
+    settings.values["TippTop"] = dword(5);
+    start();
+    EXPECT_EQ(form->Land, 1);
+    EXPECT_EQ(form->TippTop, 5);
+    EXPECT_EQ(form->TippLeft, 26);
+}
+
 TEST_F(TForm1SettingsTest, AWrongTypeInGroupTwoStillLeavesTheRunLimitAndPortRight) {
     settings.values["UpDown7"] = dword(5);
     settings.values["FileNameEdit"] = text("");

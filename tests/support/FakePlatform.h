@@ -98,7 +98,11 @@ inline bool FakeUi::showDrawEntry(TForm3& dialog) {
 
 class FakeShell : public Shell {
   public:
-    void open(const std::string& target) override { opened.push_back(target); }
+    bool open(const std::string& target) override {
+        opened.push_back(target);
+        return opens;
+    }
+    bool opens = true;  // false: the desktop has no program for it
     std::vector<std::string> opened;
 };
 

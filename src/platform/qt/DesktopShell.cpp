@@ -6,7 +6,7 @@
 
 namespace varo {
 
-void DesktopShell::open(const std::string& target) {
+bool DesktopShell::open(const std::string& target) {
     const QString text = QString::fromStdString(target);
     // A link label shows an address without a scheme ("www.example.org"); an existing
     // file is opened as a file.
@@ -15,7 +15,7 @@ void DesktopShell::open(const std::string& target) {
         url = QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
     else
         url = QUrl::fromUserInput(text);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace varo

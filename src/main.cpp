@@ -33,6 +33,7 @@ int main(int argc, char* argv[]) {
         instance.activateFirst();
         QMessageBox box(QMessageBox::Information, QString::fromUtf8(varo::kApplicationTitle),
                         QString::fromUtf8("Varo läuft bereits."), QMessageBox::Ok);
+        varo::fitTitle(box);
         box.exec();
         return 0;
     }

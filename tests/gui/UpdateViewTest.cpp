@@ -287,6 +287,10 @@ TEST_F(UpdateViewTest, AReasonTextWithMarkupShowsAsPlainText) {
     QLabel* panel = statusPanel(0);
     EXPECT_EQ(panel->text(), "Failed : 404 <b>x</b> <img src=\"file:///dev/zero\">");
     EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+    // The tool tip with the whole text shows the markup as text too.
+    EXPECT_TRUE(panel->toolTip().contains("&lt;img src=&quot;file:///dev/zero&quot;&gt;"))
+        << panel->toolTip().toStdString();
+    EXPECT_FALSE(panel->toolTip().contains("<img"));
     // Painting it reads no file: as markup the image would be read until memory runs out.
     EXPECT_FALSE(panel->grab().isNull());
     EXPECT_EQ(storedDraws(), 1u);

@@ -7,6 +7,7 @@
 
 #include "platform/Ui.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace varo {
@@ -56,5 +57,9 @@ class QtUi : public Ui {
 
 // The application's title, shown in the task bar and on message boxes.
 inline constexpr const char* kApplicationTitle = "Morvelts Lotto";
+
+// Makes a message box wide enough that the window system shows its title whole: a short
+// message would leave a box narrower than its title.
+void fitTitle(QMessageBox& box);
 
 }  // namespace varo

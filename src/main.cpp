@@ -2,6 +2,9 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <string>
+
 #include "app/TForm1.h"
 #include "gui/Application.h"
 #include "gui/MainWindow.h"
@@ -17,6 +20,12 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     varo::setUpApplication(app);
+    std::string server;
+    std::string error;
+    if (!varo::serverFromArguments(QCoreApplication::arguments(), server, error)) {
+        std::fprintf(stderr, "varo: %s\n", error.c_str());
+        return 2;
+    }
 
     varo::QtUi ui;
     varo::DesktopShell shell;
@@ -48,6 +57,7 @@ int main(int argc, char* argv[]) {
     varo::attachUi(ui, window);
     varo::closeOnTerminationSignals(&window);
     instance.onActivation([&window] { window.showInFront(); });
+    if (!server.empty()) form.setServerForThisRun(server);
 
     // Ended while the start-up had a message open: the settings are written, nothing is shown.
     if (!window.startUp()) return 0;

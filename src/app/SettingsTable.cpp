@@ -59,6 +59,8 @@ std::vector<Setting> buildTable() {
     table.push_back({"ProxyPortEdit", 2, TextTarget{&TForm1::ProxyPortEdit}, std::string("80")});
     table.push_back(
         {"DateTimePicker2", 2, DateTarget{&TForm1::DateTimePicker2}, dateFromCivil(1962, 10, 14)});
+    // The results server the players of a club or a household share.
+    table.push_back({"ServerURL", 2, TextTarget{&TForm1::ServerURL}, std::string(kResultsServer)});
     return table;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/Sound.h"
 #include "platform/Ui.h"
 #include "retrieval/ResultsReply.h"
+#include "retrieval/ResultsRequest.h"
 #include "statistics/StatSeries.h"
 #include "tipsheet/TipSheet.h"
 
@@ -155,6 +156,18 @@ class TForm1 {
     std::string URLEdit;
     std::string ProxyHostEdit;
     std::string ProxyPortEdit;
+    // "Ergebnis-Server": the field as typed, what is wrong with it, and the address the
+    // field last accepted, which is stored. A start with --server asks another one for that
+    // run only.
+    std::string ServerURLEdit;
+    std::string ServerURLMessage;
+    std::string ServerURL = kResultsServer;
+    void ServerURLEditExit();
+    void setServerForThisRun(const std::string& address);
+    // The server the update asks.
+    const std::string& resultsServer() const {
+        return serverForThisRun_.empty() ? ServerURL : serverForThisRun_;
+    }
     std::string Memo1;
 
     // Panel 0: progress of the weekly update; panel 1: notices and the generator's progress.
@@ -237,6 +250,7 @@ class TForm1 {
     // The start-up statistic worked: the update runs once the window is shown.
     bool startupUpdateDue_ = false;
     bool startingUp_ = false;
+    std::string serverForThisRun_;
     // Why the last update could not reach the server, in words for a message; empty when it did.
     std::string unreachableAdvice_;
 

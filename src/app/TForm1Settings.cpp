@@ -74,6 +74,9 @@ void TForm1::loadSettings() {
     LaufMax = upDown[7].position * 1000;
     if (FileNameEdit.empty()) FileNameEdit = kDefaultFileName;
     if (ProxyHostEdit.empty()) ProxyPortEdit = "80";
+    // A stored address that is none (a file edited by hand) gives way to the default.
+    ServerURL = resultsServerAddress(ServerURL).value_or(kResultsServer);
+    ServerURLEdit = ServerURL;
 
     if (store) {
         try {

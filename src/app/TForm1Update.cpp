@@ -40,6 +40,26 @@ void TForm1::refuseWhileUpdating() const {
                         "Einlesen beendet ist, oder stoppen Sie es.");
 }
 
+void TForm1::ServerURLEditExit() {
+    // An address that is none leaves the one the update asks as it was.
+    if (const std::optional<std::string> address = resultsServerAddress(ServerURLEdit)) {
+        ServerURL = *address;
+        ServerURLEdit = *address;
+        ServerURLMessage = serverForThisRun_.empty()
+                               ? std::string()
+                               : "Dieser Start fragt " + serverForThisRun_ + " (--server).";
+    } else {
+        ServerURLMessage = kServerAddressHint;
+    }
+    changed(FormPart::Options);
+}
+
+void TForm1::setServerForThisRun(const std::string& address) {
+    serverForThisRun_ = address;
+    ServerURLMessage = "Dieser Start fragt " + address + " (--server).";
+    changed(FormPart::Options);
+}
+
 void TForm1::SpeedButton8Click() {
     SpeedButton8Visible = false;
     changed(FormPart::All);
@@ -181,10 +201,10 @@ TForm1::WeekResult TForm1::updateWeek(double week, int proxyPort, DrawHistoryFil
 }
 
 std::optional<HttpReply> TForm1::fetchWeek(double week, int proxyPort, HttpRequest& asked) {
-    asked = resultsRequest(week - 1, ProxyHostEdit, proxyPort);
+    asked = resultsRequest(week - 1, ProxyHostEdit, proxyPort, resultsServer());
     std::optional<HttpReply> reply = awaitReply(asked);
     if (!reply || reply->ok) return reply;
-    asked = resultsRequest(week, ProxyHostEdit, proxyPort);
+    asked = resultsRequest(week, ProxyHostEdit, proxyPort, resultsServer());
     return awaitReply(asked);
 }
 

@@ -16,6 +16,7 @@
 #include "gui/MainWindow.h"
 #include "gui/ScaledStyle.h"
 #include "platform/qt/QtUi.h"
+#include "retrieval/ResultsRequest.h"
 
 namespace varo {
 namespace {
@@ -83,6 +84,35 @@ void closeOnTerminationSignals(MainWindow* window) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+bool serverFromArguments(const QStringList& arguments, std::string& server, std::string& error) {
+    server.clear();
+    // The first argument is the program; Qt has taken out its own options already.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        QString value;
+        if (argument == "--server") {
+            if (i + 1 >= arguments.size()) {
+                error = "--server: es fehlt die Adresse des Ergebnis-Servers";
+                return false;
+            }
+            value = arguments[++i];
+        } else if (argument.startsWith("--server=")) {
+            value = argument.mid(9);
+        } else {
+            error =
+                "unbekannte Angabe: " + argument.toStdString() + " (möglich ist --server ADRESSE)";
+            return false;
+        }
+        const std::optional<std::string> address = resultsServerAddress(value.toStdString());
+        if (!address) {
+            error = "--server " + value.toStdString() + ": " + kServerAddressHint;
+            return false;
+        }
+        server = *address;
+    }
+    return true;
 }
 
 }  // namespace varo

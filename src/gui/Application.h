@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QStringList>
+
+#include <string>
+
 class QApplication;
 
 namespace varo {
@@ -17,5 +21,10 @@ void attachUi(QtUi& ui, MainWindow& window);
 // Closes the window through its normal close path when SIGTERM or SIGINT arrives, as when
 // the desktop session ends, also while a dialog is open.
 void closeOnTerminationSignals(MainWindow* window);
+
+// The program's own command line: "--server URL" (or "--server=URL") names the results server
+// for this run. The address, empty when none is given; false with a German message in error
+// for anything else.
+bool serverFromArguments(const QStringList& arguments, std::string& server, std::string& error);
 
 }  // namespace varo

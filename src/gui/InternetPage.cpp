@@ -40,6 +40,19 @@ InternetPage::InternetPage(TForm1& form, FormBinding<TForm1>::Runner runner)
     widgets::label(page, "Label11", "Porxy-Port", {12, 74, 200, 20});
     bind().edit(widgets::edit(page, "ProxyPortEdit", "Porxy-Port", {220, 72, 80, 22}),
                 form.ProxyPortEdit);
+    // The results server: the address is taken when the field is left or Enter is pressed;
+    // the line below says why an address is refused.
+    widgets::label(page, "LabelServerURL", "Ergebnis-Server", {12, 104, 200, 20});
+    auto* server = widgets::edit(page, "ServerURLEdit", "Ergebnis-Server", {220, 102, 280, 22});
+    bind().edit(server, form.ServerURLEdit);
+    TForm1* target = &form;
+    connect(server, &QLineEdit::editingFinished, this,
+            [this, target] { run([target] { target->ServerURLEditExit(); }); });
+    serverMessage_ =
+        widgets::valueLabel(page, "LabelServerURLMessage", "Ergebnis-Server", {12, 126, 490, 20});
+    QPalette warning = serverMessage_->palette();
+    warning.setColor(QPalette::WindowText, QColor(204, 0, 0));
+    serverMessage_->setPalette(warning);
 
     struct Link {
         const char* introName;
@@ -55,12 +68,11 @@ InternetPage::InternetPage(TForm1& form, FormBinding<TForm1>::Runner runner)
         {"Label55", "Für Gewinner: Morvelts Lotto-Verwalter hält Ihre Gewinne im Blick.", "Label56",
          "https://www.morvelt.example/lotto"},
     };
-    int y = 120;
+    int y = 152;
     for (const Link& l : links) {
         widgets::label(page, l.introName, QString::fromUtf8(l.intro), {12, y, 490, 20});
         auto* link =
             linkLabel(page, l.linkName, QString::fromUtf8(l.address), {12, y + 20, 490, 20});
-        TForm1* target = &form;
         connect(link, &ClickableLabel::clicked, this, [this, target, link] {
             run([target, link] { target->Label52Click(link->text().toStdString()); });
         });
@@ -75,6 +87,12 @@ InternetPage::InternetPage(TForm1& form, FormBinding<TForm1>::Runner runner)
     urlEdit->setEnabled(false);
     urlEdit->setVisible(false);
     bind().edit(urlEdit, form.URLEdit);
+}
+
+void InternetPage::refresh(FormPart part) {
+    refreshBound(part);
+    if (part == FormPart::All || part == FormPart::Options)
+        serverMessage_->setText(QString::fromStdString(form().ServerURLMessage));
 }
 
 }  // namespace varo

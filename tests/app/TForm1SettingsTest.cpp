@@ -90,6 +90,7 @@ TEST(SettingsTableTest, NamesTypesGroupsAndOrderOfTheStoredValues) {
     for (const char* name : {"FileNameEdit", "URLEdit", "ProxyHostEdit", "ProxyPortEdit"})
         expected.emplace_back(name, SettingType::String, 2);
     expected.emplace_back("DateTimePicker2", SettingType::Date, 2);
+    expected.emplace_back("ServerURL", SettingType::String, 2);
 
     std::vector<Row> actual;
     for (const Setting& setting : settingsTable())
@@ -446,6 +447,23 @@ TEST_F(TForm1SettingsTest, AFailedWriteAtCloseIsSaidAndMayBeTriedAgain) {
             EXPECT_EQ(settings.values.at("Edit1").text, "42");
         }
     }
+}
+
+TEST_F(TForm1SettingsTest, TheResultsServerIsStoredAndAStoredAddressThatIsNoneGivesWay) {
+    start();
+    EXPECT_EQ(form->ServerURL, "http://localhost:8045");
+    EXPECT_EQ(form->ServerURLEdit, "http://localhost:8045");
+    form->ServerURLEdit = "http://ergebnisse.verein.example:8045";
+    form->ServerURLEditExit();
+    // A run with --server does not store that address.
+    form->setServerForThisRun("http://127.0.0.1:9000");
+    TForm1& again = restart(&settings);
+    EXPECT_EQ(again.ServerURL, "http://ergebnisse.verein.example:8045");
+    EXPECT_EQ(again.ServerURLEdit, "http://ergebnisse.verein.example:8045");
+    EXPECT_EQ(settings.values.at("ServerURL"), text("http://ergebnisse.verein.example:8045"));
+
+    settings.values["ServerURL"] = text("javascript:alert(1)");
+    EXPECT_EQ(start(&settings).ServerURL, "http://localhost:8045");
 }
 
 }  // namespace

@@ -447,6 +447,36 @@ TEST_F(TForm1UpdateTest, TheRequestsGoThroughTheProxyOfTheOptions) {
         EXPECT_NE(via.find("tinyproxy"), std::string::npos) << via;
 }
 
+TEST_F(TForm1UpdateTest, TheUpdateAsksTheServerOfTheOptionsOrOfTheCommandLine) {
+    writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
+    answer("20221105", 200, "x,4,11,19,26,38,42,7;");
+    const std::string club = "https://ergebnisse.verein.example/varo";
+    test::RoutingClient toClub{curl, club, server.base()};
+    form.setHttpClient(&toClub);
+
+    form.ServerURLEdit = "  " + club + "/ ";
+    form.ServerURLEditExit();
+    EXPECT_EQ(form.ServerURL, club);
+    EXPECT_EQ(form.ServerURLEdit, club);
+    EXPECT_EQ(form.ServerURLMessage, "");
+    form.AustiaBitBtn1();
+    ASSERT_FALSE(toClub.urls.empty());
+    EXPECT_EQ(toClub.urls[0], club + "/zahlen/lotto_neu.asp?Programm=Varo&Datum=20221105");
+    EXPECT_EQ(storedDraws().size(), 2u);
+
+    // Anything else is refused at the field, and the server asked stays the same.
+    form.ServerURLEdit = "ftp://ergebnisse.verein.example";
+    form.ServerURLEditExit();
+    EXPECT_EQ(form.ServerURL, club);
+    EXPECT_EQ(form.ServerURLMessage, kServerAddressHint);
+
+    // --server: this run asks another server; the stored one stays.
+    form.setServerForThisRun("http://127.0.0.1:1");
+    EXPECT_EQ(form.resultsServer(), "http://127.0.0.1:1");
+    EXPECT_EQ(form.ServerURL, club);
+    EXPECT_EQ(form.ServerURLMessage, "Dieser Start fragt http://127.0.0.1:1 (--server).");
+}
+
 // The update against servers that answer what no results server would, through the real
 // client on a loopback port.
 class HostileServerTest : public ::testing::Test {

@@ -159,5 +159,27 @@ TEST(ResultsRequestTest, AsksTheFixedServerForTheDayWithTheProgramsHeaders) {
                   {"Accept", "text/html, */*"}, {"User-Agent", "Mozilla/5.0 (compatible)"}}));
 }
 
+TEST(ResultsRequestTest, AServerAddressIsHttpOrHttpsWithAHost) {
+    const std::pair<const char*, const char*> accepted[] = {
+        {"http://localhost:8045", "http://localhost:8045"},
+        {"  HTTPS://Ergebnisse.Verein.example/varo/  ", "https://Ergebnisse.Verein.example/varo"},
+        {"http://192.168.0.7", "http://192.168.0.7"},
+        {"http://[::1]:8045", "http://[::1]:8045"},
+        {"https://server:65535/", "https://server:65535"},
+    };
+    for (const auto& [text, address] : accepted)
+        EXPECT_EQ(resultsServerAddress(text), std::optional<std::string>(address)) << text;
+    for (const char* text :
+         {"", "localhost:8045", "ftp://localhost", "http://", "http:///pfad", "http://:8045",
+          "http://host:0", "http://host:65536", "http://host:80x", "http://user:pw@host",
+          "http://host/a b", "http://host/?Datum=1", "http://host/#x", "file:///etc/passwd",
+          "javascript:alert(1)", "http://ho st", "http://[::1"}) {
+        EXPECT_EQ(resultsServerAddress(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(resultsServerAddress("http://" + std::string(3000, 'a')), std::nullopt);
+    EXPECT_EQ(resultsUrl(dateFromCivil(2022, 11, 5), "https://verein.example/varo"),
+              "https://verein.example/varo/zahlen/lotto_neu.asp?Programm=Varo&Datum=20221105");
+}
+
 }  // namespace
 }  // namespace varo

@@ -20,8 +20,7 @@ std::optional<std::string> resultsServerAddress(std::string_view text);
 
 // What the field of the address says about an address it refuses.
 inline constexpr const char* kServerAddressHint =
-    "Bitte eine Adresse mit http:// oder https:// und einem Rechnernamen angeben, zum Beispiel "
-    "http://localhost:8045";
+    "Bitte http:// oder https:// mit einem Rechnernamen angeben, etwa http://localhost:8045";
 
 // The address asking the server for the draw of the week around the date:
 // <server>/zahlen/lotto_neu.asp?Programm=Varo&Datum=yyyymmdd.

@@ -27,8 +27,8 @@ TEST(CommandLineTest, ServerNamesTheResultsServerForOneRun) {
         {{"varo", "--server", "verein.example"},
          false,
          "",
-         "--server verein.example: Bitte eine Adresse mit http:// oder https:// und einem "
-         "Rechnernamen angeben, zum Beispiel http://localhost:8045"},
+         "--server verein.example: Bitte http:// oder https:// mit einem Rechnernamen angeben, "
+         "etwa http://localhost:8045"},
         {{"varo", "--verbose"},
          false,
          "",

@@ -21,10 +21,10 @@ void TForm1::setCheckDate(double date) {
 
 namespace {
 
-// The stored draw of exactly this date, if any.
+// The stored draw of this date, as deleting and replacing find it.
 std::optional<DrawRecord> drawOfDate(const std::vector<DrawRecord>& records, double date) {
     for (const DrawRecord& record : records)
-        if (std::nearbyint(record.Datum) == std::nearbyint(date)) return record;
+        if (sameDrawDate(record.Datum, date)) return record;
     return std::nullopt;
 }
 

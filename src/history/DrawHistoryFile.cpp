@@ -45,12 +45,6 @@ std::vector<unsigned char> readRecordBytes(const std::string& path) {
     return bytes;
 }
 
-// Exact comparison of the dates; a NaN date of a damaged record matches a NaN date, so such
-// a record can be deleted by its own date.
-bool sameDate(double a, double b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-
 std::vector<DrawRecord> decode(const std::vector<unsigned char>& bytes) {
     const std::size_t count = bytes.size() / kRecordSize;
     std::vector<DrawRecord> records(count);
@@ -144,7 +138,7 @@ void DrawHistoryFile::insertOrReplace(const DrawRecord& record) {
             result.push_back(record);
             written = true;
         }
-        if (!sameDate(r.Datum, record.Datum)) result.push_back(r);
+        if (!sameDrawDate(r.Datum, record.Datum)) result.push_back(r);
     }
     replaceFile(path_, encode(result), std::string(kZahlenFile) + "~");
 }
@@ -153,7 +147,7 @@ void DrawHistoryFile::removeDate(double date) {
     const std::vector<unsigned char> previous = readWholeFile(path_, kMaxFileBytes, kTooLarge);
     std::vector<DrawRecord> result;
     for (const DrawRecord& r : decode(previous))
-        if (!sameDate(r.Datum, date)) result.push_back(r);
+        if (!sameDrawDate(r.Datum, date)) result.push_back(r);
 
     replaceFile(backupPath(), previous);
     replaceFile(path_, encode(result), "Zahlen.da~");
@@ -182,6 +176,10 @@ std::vector<DrawRecord> DrawHistoryFile::backupDraws() const {
 void DrawHistoryFile::restoreBackup() {
     const std::vector<unsigned char> bytes = readWholeFile(backupPath(), kMaxFileBytes, kTooLarge);
     replaceFile(path_, bytes, fileName() + "~");
+}
+
+bool sameDrawDate(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 }  // namespace varo

@@ -9,6 +9,10 @@
 
 namespace varo {
 
+// The dates of two records name the same draw: compared exactly, and a NaN date of a damaged
+// record matches a NaN date, so that such a record can be deleted by its own date.
+bool sameDrawDate(double a, double b);
+
 // The file name of the history inside the program's folder.
 inline constexpr const char* kZahlenFile = "varo.dat";
 

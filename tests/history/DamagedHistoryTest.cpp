@@ -119,6 +119,20 @@ TEST_P(DamagedDateTest, AByte65ShowsTheDrawWithoutADate) {
                                               : std::vector<std::string>{});
 }
 
+// The question names such a draw without a date, and Yes deletes exactly that draw.
+TEST_P(DamagedDateTest, ADrawWithoutADateIsDeletedAfterTheQuestion) {
+    writeDamagedHistory(damagedRecord());
+    form.FormCreate(466);
+    form.current.Datum1 = damagedDate();
+    ui.yesNoAnswers = {true};
+    form.BitBtn4Click();
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0], "Ziehung löschen: Ziehung vom ?? ??.??.?? 1 2 3 4 5 6 Z:7 löschen?");
+    EXPECT_EQ(folder.readFile("varo.dat"),
+              test::historyBytes({test::draw(kSunday, {10, 11, 12, 13, 14, 15, 16, 0}),
+                                  test::draw(kSunday + 14, {20, 21, 22, 23, 24, 25, 26, 0})}));
+}
+
 std::string caseName(const ::testing::TestParamInfo<DamagedDate>& param) {
     const char* const names[] = {"NaN", "Huge", "HugeNegative"};
     return names[param.index];

@@ -96,7 +96,7 @@ void TForm1::BitBtn2Click() {
     // of the backup back: two such rebuilds in a row must not leave nothing, and neither must
     // one after a rebuild that was interrupted.
     const auto restoreWhenEmpty = [&] {
-        if ((file.exists() && !file.scan().empty()) || file.backupDraws().empty()) return false;
+        if (file.holdsDraws() || file.backupDraws().empty()) return false;
         file.restoreBackup();
         // The newest of the old draws is selected again, as after an update.
         setCheckDate(file.lastRecord().Datum);
@@ -138,7 +138,8 @@ void TForm1::BitBtn4Click() {
 void TForm1::offerBackupOfInterruptedRebuild() {
     try {
         DrawHistoryFile file = history();
-        if (file.exists() && !file.scan().empty()) return;
+        // Every start asks this: the history itself is not read for it.
+        if (file.holdsDraws()) return;
         const std::vector<DrawRecord> saved = file.backupDraws();
         if (saved.empty()) return;
         const std::string text =

@@ -157,14 +157,18 @@ void DrawHistoryFile::create() {
     createFileIfMissing(path_);
 }
 
-void DrawHistoryFile::remove() {
-    if (!exists()) return;
+bool DrawHistoryFile::holdsDraws() const {
+    if (!exists()) return false;
     ReadableFile file(path_);
-    const bool holdsDraws = checkedSize(file) >= kRecordSize;
+    const bool holds = checkedSize(file) >= kRecordSize;
     file.close();
-    if (holdsDraws)
+    return holds;
+}
+
+void DrawHistoryFile::remove() {
+    if (holdsDraws())
         renameFile(path_, backupPath());
-    else
+    else if (exists())
         removeFile(path_);
 }
 

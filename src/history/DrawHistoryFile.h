@@ -40,6 +40,9 @@ class DrawHistoryFile {
 
     bool exists() const;
 
+    // The history exists and holds at least one whole record; reads no record.
+    bool holdsDraws() const;
+
     // Every whole record in file order, read with one buffered read; a trailing incomplete
     // record is never read.
     std::vector<DrawRecord> scan() const;

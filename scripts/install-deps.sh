@@ -9,9 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-multimedia-dev
   qt6-translations-l10n
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libmicrohttpd-dev libcpp-httplib-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
-  tinyproxy curl nginx-light
+  tinyproxy curl nginx-light wrk
   desktop-file-utils appstream dpkg-dev librsvg2-bin
 )
 

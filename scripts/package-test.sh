@@ -31,6 +31,12 @@ test -f /usr/share/applications/varo.desktop
 test -f /usr/share/metainfo/varo.metainfo.xml
 test -f /usr/share/icons/hicolor/48x48/apps/varo.png
 
+# The service unit of deploy/ against the installed server (it names /usr/bin's).
+if command -v systemd-analyze >/dev/null; then
+  systemd-analyze verify deploy/systemd/varo-results-server.service
+  echo "ok: systemd-analyze verify passes for the results server's unit"
+fi
+
 # A user who never ran the program.
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "server/DrawTable.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace varo::server {
-
-// The most connections served at the same time; more wait until one ends. Behind a proxy
-// (see deploy/nginx) the server sees only the proxy's few connections.
-inline constexpr std::size_t kMaxConnectionThreads = 256;
 
 // Today as a whole-day serial.
 using TodayFunction = std::function<double()>;
@@ -24,14 +16,28 @@ using LogFunction = std::function<void(const std::string&)>;
 // The system's local date.
 double systemToday();
 
-// Sets up the server: every request answered through answerRequest, limits on the size
-// of requests, keep-alive, and one log line per request. The draws must outlive the server.
-void configureResultsServer(httplib::Server& server, const DrawTable& draws, TodayFunction today,
-                            LogFunction log);
+// The results server on its HTTP engine: an event loop on one thread per core, with limits
+// that keep it serving while clients flood it with headers, trickle their requests a byte
+// at a time or hold thousands of connections open. Every request is answered through
+// answerRequest and gets one log line.
+class ResultsServer {
+  public:
+    // The draws must outlive the server.
+    ResultsServer(const DrawTable& draws, TodayFunction today, LogFunction log);
+    ~ResultsServer();  // stops
+    ResultsServer(const ResultsServer&) = delete;
+    ResultsServer& operator=(const ResultsServer&) = delete;
 
-// The library listens with a backlog of five connections: when more players connect at
-// the same moment, the rest wait a second for their connection to be retried. Widens the
-// backlog of the socket listening on the port (call after binding).
-void widenListenBacklog(int port);
+    // Listens on host:port (port 0: a free one) and serves on the engine's threads. False,
+    // with the reason, when the address cannot be used or the port is taken.
+    bool start(const std::string& host, int port, std::string& error);
+    int port() const;
+    // Closes every connection at once, replies under way included, and ends the threads.
+    void stop();
+
+  private:
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
+};
 
 }  // namespace varo::server

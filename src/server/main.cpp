@@ -1,11 +1,10 @@
 // varo-results-server: answers the weekly update's requests for the draw of a week.
-#include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "common/DateSerial.h"
 #include "server/DrawTable.h"
@@ -63,41 +62,31 @@ int main(int argc, char* argv[]) {
     TodayFunction today =
         fixedToday ? TodayFunction([d = *fixedToday] { return d; }) : TodayFunction(systemToday);
 
-    httplib::Server server;
-    configureResultsServer(server, *draws, today,
-                           [](const std::string& line) { std::cerr << line << std::endl; });
-
-    int port = options->port;
-    if (port == 0) {
-        port = server.bind_to_any_port(options->bind);
-    } else if (!server.bind_to_port(options->bind, port)) {
-        port = -1;
-    }
-    if (port >= 0) widenListenBacklog(port);
-    if (port < 0) {
-        std::cerr << "varo-results-server: cannot listen on " << options->bind << ':'
-                  << options->port << '\n';
+    // One write per line (stderr is unbuffered), from one thread at a time.
+    ResultsServer server(*draws, today, [](const std::string& line) {
+        const std::string whole = line + '\n';
+        std::fwrite(whole.data(), 1, whole.size(), stderr);
+    });
+    if (!server.start(options->bind, options->port, error)) {
+        std::cerr << "varo-results-server: " << error << '\n';
         return 1;
     }
+    const int port = server.port();
 
-    std::cerr << "varo-results-server: listening on http://" << options->bind << ':' << port
-              << ", today " << varo::formatShortDate(today()) << ", ";
+    const bool ipv6 = options->bind.find(':') != std::string::npos;
+    std::cerr << "varo-results-server: listening on http://" << (ipv6 ? "[" : "") << options->bind
+              << (ipv6 ? "]" : "") << ':' << port << ", today " << varo::formatShortDate(today())
+              << ", ";
     if (draws->isSample())
         std::cerr << "serving SAMPLE draws generated from the date, not real results\n";
     else
         std::cerr << "serving " << draws->fileDrawCount() << " draws from " << options->drawsFile
                   << '\n';
 
-    std::thread stopper([&server, signals] {
-        int signal = 0;
-        sigwait(&signals, &signal);
-        server.stop();
-    });
-
-    const bool ok = server.listen_after_bind();
-    // When listening failed, the waiting thread still needs its signal to end.
-    if (!ok) pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
-    std::cerr << "varo-results-server: stopped\n";
-    return ok ? 0 : 1;
+    // The engine's threads started with the signals blocked: this one takes them.
+    int signal = 0;
+    sigwait(&signals, &signal);
+    server.stop();
+    std::cerr << "varo-results-server: stopped" << std::endl;
+    return 0;
 }

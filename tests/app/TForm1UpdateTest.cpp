@@ -661,12 +661,12 @@ TEST(TForm1UpdateSpeedTest, ARebuildFrom1962AgainstTheLocalServer) {
     form.FormCreate(466);
 
     const server::DrawTable draws = server::DrawTable::sample();
-    test::LoopbackServer server{[&](httplib::Server& s) {
-        server::configureResultsServer(
-            s, draws, [today] { return today; }, [](const std::string&) {});
-    }};
+    server::ResultsServer server{draws, [today] { return today; }, [](const std::string&) {}};
+    std::string error;
+    ASSERT_TRUE(server.start("127.0.0.1", 0, error)) << error;
     CurlHttpClient curl;
-    test::RoutingClient client{curl, kResultsServer, server.base()};
+    test::RoutingClient client{curl, kResultsServer,
+                               "http://127.0.0.1:" + std::to_string(server.port())};
     form.setHttpClient(&client);
     form.DateTimePicker1.date = dateFromCivil(1962, 10, 14);
 

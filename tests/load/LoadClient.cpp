@@ -357,7 +357,7 @@ LoadResult runLoad(int port, const std::vector<LoadRequest>& requests, int conne
     return result;
 }
 
-int connectLoopback(int port, int timeoutSeconds) {
+int connectLoopback(int port, int timeoutSeconds, std::uint32_t from) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     const int one = 1;
@@ -370,6 +370,15 @@ int connectLoopback(int port, int timeoutSeconds) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (from != 0) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        source.sin_addr.s_addr = htonl(from);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            ::close(fd);
+            return -1;
+        }
+    }
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return -1;
@@ -377,12 +386,49 @@ int connectLoopback(int port, int timeoutSeconds) {
     return fd;
 }
 
-std::optional<long> peakResidentKb(int pid) {
+int rawExchange(int port, const std::string& bytes, std::string* all, int waitSeconds) {
+    const int fd = connectLoopback(port, waitSeconds);
+    if (fd < 0) return -1;
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;  // the server may refuse before it has read everything
+        sent += static_cast<std::size_t>(n);
+    }
+    std::string reply;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::recv(fd, chunk, sizeof chunk, 0)) > 0) {
+        reply.append(chunk, static_cast<std::size_t>(n));
+        const std::size_t end = reply.find("\r\n\r\n");
+        const std::size_t length = reply.find("Content-Length: ");
+        if (end != std::string::npos && length != std::string::npos && length < end &&
+            reply.size() >= end + 4 + std::stoul(reply.substr(length + 16)))
+            break;
+    }
+    ::close(fd);
+    if (all) *all = reply;
+    if (reply.rfind("HTTP/1.1 ", 0) != 0) return 0;
+    return std::atoi(reply.c_str() + 9);
+}
+
+namespace {
+
+std::optional<long> statusKb(int pid, const std::string& field) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<long> peakResidentKb(int pid) {
+    return statusKb(pid, "VmHWM:");
+}
+
+std::optional<long> residentKb(int pid) {
+    return statusKb(pid, "VmRSS:");
 }
 
 std::string exportText(double firstDay, double today) {

@@ -59,10 +59,19 @@ LoadResult runLoad(int port, const std::vector<LoadRequest>& requests, int conne
                    double today, int timeoutSeconds = 10);
 
 // A socket connected to 127.0.0.1:port with send and receive timeouts; -1 on failure.
-int connectLoopback(int port, int timeoutSeconds);
+// With a source address (host order, within 127.0.0.0/8) the connection comes from
+// there, so that many clients can be told apart on one machine.
+int connectLoopback(int port, int timeoutSeconds, std::uint32_t from = 0);
+
+// Sends raw bytes on a new connection and reads until the reply is complete, the server
+// closes or nothing comes for waitSeconds; the reply's status, or 0 when it sent none.
+int rawExchange(int port, const std::string& bytes, std::string* all = nullptr,
+                int waitSeconds = 5);
 
 // The peak resident memory of a process in KiB (VmHWM); nothing when it cannot be read.
 std::optional<long> peakResidentKb(int pid);
+// The resident memory of a process now, in KiB (VmRSS).
+std::optional<long> residentKb(int pid);
 
 // An export file "dd.mm.yyyy,n1,...,n6,z,s;" CR LF of the sample draws every Sunday from
 // firstDay up to today, leaving out every thirteenth week so that some weeks lie between

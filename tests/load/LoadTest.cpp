@@ -34,35 +34,6 @@ std::string target(const std::string& datum) {
     return "/zahlen/lotto_neu.asp?Programm=Varo&Datum=" + datum;
 }
 
-// Sends raw bytes on a new connection and reads until the reply is complete, the server
-// closes or nothing comes for waitSeconds; the reply's status, or 0 when it sent none. The
-// sending side stays open: the library takes a half-closed connection for a gone client.
-int rawExchange(int port, const std::string& bytes, std::string* all = nullptr,
-                int waitSeconds = 5) {
-    const int fd = connectLoopback(port, waitSeconds);
-    if (fd < 0) return -1;
-    for (std::size_t sent = 0; sent < bytes.size();) {
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;  // the server may refuse before it has read everything
-        sent += static_cast<std::size_t>(n);
-    }
-    std::string reply;
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::recv(fd, chunk, sizeof chunk, 0)) > 0) {
-        reply.append(chunk, static_cast<std::size_t>(n));
-        const std::size_t end = reply.find("\r\n\r\n");
-        const std::size_t length = reply.find("Content-Length: ");
-        if (end != std::string::npos && length != std::string::npos && length < end &&
-            reply.size() >= end + 4 + std::stoul(reply.substr(length + 16)))
-            break;
-    }
-    ::close(fd);
-    if (all) *all = reply;
-    if (reply.rfind("HTTP/1.1 ", 0) != 0) return 0;
-    return std::atoi(reply.c_str() + 9);
-}
-
 class LoadTest : public ::testing::Test {
   protected:
     // Starts the server program on a free port with the draws of an export file, or the
@@ -148,15 +119,15 @@ TEST_F(LoadTest, MalformedAndOversizedRequestsLeaveTheServerServing) {
     };
     const Case cases[] = {
         {"long target", "GET " + target(std::string(20000, '1')) + " HTTP/1.1\r\n\r\n", 414},
-        {"long header", "GET / HTTP/1.1\r\nX-Pad: " + std::string(20000, 'x') + "\r\n\r\n", 400},
+        {"long header", "GET / HTTP/1.1\r\nX-Pad: " + std::string(20000, 'x') + "\r\n\r\n", 431},
         {"huge body announced",
          "POST " + target("20221112") + " HTTP/1.1\r\nContent-Length: 1000000000\r\n\r\nxx", 405},
         {"endless chunks",
          "GET " + target("20221112") +
              " HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffffffff\r\nxx",
          -1, 2},
-        {"binary junk", std::string("\x00\x01\xff\xfe\r\n\r\n", 8), 400},
-        {"no target", "GET\r\n\r\n", 400},
+        {"binary junk", std::string("\x00\x01\xff\xfe\r\n\r\n", 8), 0, 1},
+        {"no target", "GET\r\n\r\n", 0},
         {"half a request", "GET /zahlen/lotto", 0, 1},
         {"a thousand headers",
          [] {

@@ -11,9 +11,11 @@
 #include <sstream>
 #include <thread>
 
+#include <httplib.h>
 #include "common/DateSerial.h"
 #include "platform/curl/CurlHttpClient.h"
-#include "retrieval/LoopbackServer.h"
+
+#include "retrieval/RoutingClient.h"
 #include "server/ServerOptions.h"
 #include "support/TempDir.h"
 
@@ -26,9 +28,13 @@ const double k14Nov2022 = dateFromCivil(2022, 11, 14);
 
 class ResultsServerTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.start("127.0.0.1", 0, error)) << error;
+    }
     HttpReply get(const std::string& target) {
         HttpRequest request;
-        request.url = server.base() + target;
+        request.url = "http://127.0.0.1:" + std::to_string(server.port()) + target;
         return client.get(request);
     }
 
@@ -40,14 +46,11 @@ class ResultsServerTest : public ::testing::Test {
     DrawTable draws = DrawTable::sample();
     std::mutex logMutex;
     std::string log;
-    test::LoopbackServer server{[this](httplib::Server& s) {
-        configureResultsServer(
-            s, draws, [] { return k14Nov2022; },
-            [this](const std::string& line) {
-                const std::lock_guard<std::mutex> lock(logMutex);
-                log += line + "\n";
-            });
-    }};
+    ResultsServer server{draws, [] { return k14Nov2022; },
+                         [this](const std::string& line) {
+                             const std::lock_guard<std::mutex> lock(logMutex);
+                             log += line + "\n";
+                         }};
     CurlHttpClient client;
 };
 
@@ -89,9 +92,9 @@ TEST_F(ResultsServerTest, OversizedRequestsAreRefused) {
 
     httplib::Client raw("127.0.0.1", server.port());
     const auto header = raw.Get("/zahlen/lotto_neu.asp?Programm=Varo&Datum=20221112",
-                                {{"X-Padding", std::string(9000, 'x')}});
+                                {{"X-Padding", std::string(20000, 'x')}});
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->status, 400);
+    EXPECT_EQ(header->status, 431);
     const auto body = raw.Post("/zahlen/lotto_neu.asp", std::string(5000, 'x'), "text/plain");
     ASSERT_TRUE(body);
     EXPECT_EQ(body->status, 405);

@@ -252,7 +252,11 @@ bool ResultsServer::start(const std::string& host, int port, std::string& error)
     std::memcpy(&address, found->ai_addr, std::min<std::size_t>(found->ai_addrlen, sizeof address));
     ::freeaddrinfo(found);
 
-    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG;
+    // poll(), not epoll: this engine's edge-triggered epoll loop misses the end of a
+    // half-closed connection (the client shut its sending side after the request), which
+    // then lingers until the idle time-out, and under load loses its reply. poll() costs
+    // the same here and stays fast beside a thousand slow connections.
+    unsigned flags = MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG;
     if (address.ss_family == AF_INET6) flags |= MHD_USE_IPv6;
     const unsigned threads = coreCount();
     Engine* engine = engine_.get();

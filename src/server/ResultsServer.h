@@ -16,10 +16,10 @@ using LogFunction = std::function<void(const std::string&)>;
 // The system's local date.
 double systemToday();
 
-// The results server on its HTTP engine: an event loop on one thread per core, with limits
-// that keep it serving while clients flood it with headers, trickle their requests a byte
-// at a time or hold thousands of connections open. Every request is answered through
-// answerRequest and gets one log line.
+// The results server on its HTTP engine: one thread per core, each running an event loop
+// over many connections, with limits that keep it serving while clients flood it with
+// headers, trickle their requests a byte at a time or hold thousands of connections open.
+// Every request is answered through answerRequest and gets one log line.
 class ResultsServer {
   public:
     // The draws must outlive the server.

@@ -241,20 +241,26 @@ TEST_F(HostileClientTest, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_EQ(bodies[3].substr(0, 11), "30.10.2022,");
 }
 
-// A client may close its sending side once the request is out; the reply must still come.
-TEST_F(HostileClientTest, AHalfClosedClientGetsItsReply) {
+// A client may close its sending side once the request is out; the reply must still come,
+// and the server closes its side too instead of waiting for the idle time-out.
+TEST_F(HostileClientTest, AHalfClosedClientGetsItsReplyAndTheConnectionEnds) {
     int answered = 0;
+    int ended = 0;
     for (int i = 0; i < 200; ++i) {
-        const int fd = connectLoopback(port, 5);
+        const int fd = connectLoopback(port, 1);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(sendAll(fd, get(kDraw)));
         ::shutdown(fd, SHUT_WR);
         const std::vector<std::string> bodies = readReplies(fd, 1);
         answered += bodies.size() == 1 && bodies[0].rfind("13.11.2022,", 0) == 0;
+        char byte;
+        ended += ::recv(fd, &byte, 1, 0) == 0;
         ::close(fd);
     }
-    std::cout << "[ hostile  ] half-closed clients answered: " << answered << " of 200\n";
+    std::cout << "[ hostile  ] half-closed clients answered: " << answered
+              << " of 200, connection ended by the server: " << ended << " of 200\n";
     EXPECT_EQ(answered, 200);
+    EXPECT_EQ(ended, 200);
 }
 
 TEST_F(HostileClientTest, ARangeIsIgnored) {

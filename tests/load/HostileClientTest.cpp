@@ -168,8 +168,11 @@ TEST_F(HostileClientTest, FloodsAreCutOffAndTheirMemoryGivenBack) {
         std::cout << "[ hostile  ] flood of " << flood.name << ": " << sentKb / 1024
                   << " MiB sent in 3 s; server memory idle " << idleKb << " KiB, highest " << peakKb
                   << " KiB, after " << afterKb << " KiB\n";
+#ifndef __SANITIZE_ADDRESS__
+        // AddressSanitizer holds freed memory in quarantine: its figures say nothing here.
         EXPECT_LT(peakKb, 64 * 1024);
         EXPECT_LT(afterKb, idleKb + 2 * 1024);
+#endif
         ASSERT_TRUE(server->running());
         EXPECT_EQ(rawExchange(port, get(kDraw)), 200);
     }

@@ -93,3 +93,13 @@ write("server_query", "file",
       "09.10.2022,4,11,19,26,38,42,7,10;\r\n\r\n16.10.2022,1,2,3,4,5,6,7,0;\n")
 write("server_query", "bad", "/zahlen/lotto_neu.asp?Programm=Varo&Programm=Varo&Datum=2022100\n"
       "32.01.2022,1,2,3,4,5,6,7,0;\n")
+
+# draw_file: draw files as players have them.
+write("draw_file", "export", "06.11.2022,4,11,19,26,38,42,7,10;\r\n13.11.2022,45,1,9,2,33,8,17,0;\r\n")
+write("draw_file", "csv-header-bom",
+      "\ufeffDatum;Tag;Z1;Z2;Z3;Z4;Z5;Z6;Zusatzzahl\n06.11.2022;So;4;11;19;26;38;42;7\n"
+      "13.11.2022;So;45;1;9;2;33;8;46\n\n20.11.2022;So;1;1;2;3;4;5;6\n")
+write("draw_file", "tabs-iso", "2022-11-06\t4\t11\t19\t26\t38\t42\n2022-11-13\t45\t1\t9\t2\t33\t8\n")
+with open(os.path.join(HERE, "corpus", "draw_file", "cp1252-two-digit-years"), "wb") as f:
+    f.write(b"Ziehung;Datum;a;b;c;d;e;f;Zus\xe4tzlich\r\n1;02.01.55;1;5;12;17;30;36;22\r\n"
+            b"2;09.01.55;\"3\";\"9\";\"14\";\"20\";\"33\";\"35\";\"1\"\r\n")

@@ -96,9 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DrawTable sample = DrawTable::sample();
     checkReply(answerRequest(path, params, sample, kToday));
 
-    std::istringstream stream{std::string(drawsFile)};
     std::string error;
-    const std::optional<DrawTable> table = DrawTable::fromExport(stream, error);
+    const std::optional<DrawTable> table = DrawTable::fromText(drawsFile, error);
     FUZZ_CHECK(table.has_value() != !error.empty());
     if (!table) return 0;
     checkReply(answerRequest(path, params, *table, kToday));

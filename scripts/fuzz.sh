@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
-targets=(history_form reply_parser tip_file settings_reg tip_cells server_query)
+targets=(history_form reply_parser tip_file settings_reg tip_cells server_query draw_file)
 
 command -v clang++-14 >/dev/null || {
   echo "clang++-14 is missing (Debian packages clang-14 and libclang-rt-14-dev)" >&2

@@ -264,10 +264,13 @@ class TForm1 {
     void BitBtn2Click();        // "Datenbank neu anlegen": rebuild the history
     void BitBtn4Click();        // "Löschen" (the button BitBtn6): delete the draw of Datum1
     void BitBtn3Click();        // "Export nach Text"
+    void ImportButtonClick();   // "Ziehungen importieren": draws from a file, after a preview
 
     // The window's standard file dialogs with what they remember between uses.
     FileDialogSettings SaveDialog1{"", "Textdatei|*.txt", "txt", "", ""};
     FileDialogSettings OpenDialog1;
+    FileDialogSettings ImportDialog{"Ziehungen importieren",
+                                    "Ziehungsdateien|*.txt *.csv|Alle Dateien|*", "", "", ""};
 
   private:
     // Sets the check date, or its earliest date when the day lies before it.

@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "gui/DrawEntryDialog.h"
+#include "gui/ImportPreviewDialog.h"
 #include "gui/MainWindow.h"
 #include "gui/ScaledStyle.h"
 #include "platform/qt/QtUi.h"
@@ -68,6 +69,9 @@ void attachUi(QtUi& ui, MainWindow& window) {
     ui.setBeforeRepaint([&window] { window.flushPendingRefresh(); });
     ui.setDrawEntryView(
         [&window](TForm3& dialog) { return DrawEntryDialog::showModal(dialog, &window); });
+    ui.setImportPreviewView([&window](const ImportPreview& preview) {
+        return ImportPreviewDialog::showModal(preview, &window);
+    });
 }
 
 void closeOnTerminationSignals(MainWindow* window) {

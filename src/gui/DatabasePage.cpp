@@ -5,6 +5,7 @@
 
 #include <tuple>
 
+#include "gui/DrawListDialog.h"
 #include "gui/Icons.h"
 #include "gui/QtDates.h"
 #include "gui/WidgetFactory.h"
@@ -45,6 +46,17 @@ DatabasePage::DatabasePage(TForm1& form, FormBinding<TForm1>::Runner runner)
                  &TForm1::BitBtn8Click);
     bind().click(widgets::button(page, "BitBtn3", "Export nach Text", {12, 196, 200, 28}),
                  &TForm1::BitBtn3Click);
+    import_ = widgets::button(page, "ImportButton", "Ziehungen importieren", {12, 230, 200, 28},
+                              "Liest Ziehungen aus einer Datei (Export, CSV) ein; vorher wird "
+                              "gezeigt, was sich ändert");
+    bind().click(import_, &TForm1::ImportButtonClick);
+    list_ = widgets::button(page, "DrawListButton", "Ziehungen anzeigen", {12, 264, 200, 28},
+                            "Zeigt alle gespeicherten Ziehungen und die Wochen ohne Ziehung");
+    connect(list_, &QAbstractButton::clicked, this, [this] {
+        DrawListDialog::showModal(
+            this->form(), [this](const std::function<void()>& work) { run(work); }, window(),
+            list_->font());
+    });
 
     const std::tuple<const char*, const char*, void (TForm1::*)()> statistics[] = {
         {"Button2", "Paare suchen", &TForm1::Button2Click},
@@ -83,6 +95,9 @@ void DatabasePage::refresh(FormPart part) {
         }
         stop_->setVisible(running);
         update_->setEnabled(form().BitBtn1Enabled);
+        // The update goes on adding draws: the list would not show them.
+        list_->setEnabled(form().BitBtn1Enabled);
+        import_->setEnabled(form().BitBtn1Enabled);
     }
     if (part == FormPart::All || part == FormPart::DrawLines)
         label29_->setText(QString::fromStdString(form().Label29));

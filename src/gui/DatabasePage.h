@@ -18,6 +18,8 @@ class DatabasePage : public FormPage {
     QLabel* label29_ = nullptr;
     QAbstractButton* update_ = nullptr;
     QAbstractButton* stop_ = nullptr;
+    QAbstractButton* list_ = nullptr;
+    QAbstractButton* import_ = nullptr;
 };
 
 }  // namespace varo

@@ -153,6 +153,12 @@ void DrawHistoryFile::removeDate(double date) {
     replaceFile(path_, encode(result), "Zahlen.da~");
 }
 
+void DrawHistoryFile::replaceAll(const std::vector<DrawRecord>& records) {
+    if (records.size() > kMaxFileBytes / kRecordSize) throw FileError(EFBIG, kTooLarge);
+    if (holdsDraws()) replaceFile(backupPath(), readWholeFile(path_, kMaxFileBytes, kTooLarge));
+    replaceFile(path_, encode(records), fileName() + "~");
+}
+
 void DrawHistoryFile::create() {
     createFileIfMissing(path_);
 }

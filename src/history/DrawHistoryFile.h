@@ -66,6 +66,9 @@ class DrawHistoryFile {
     // Rewrites the file without the records of exactly this date.
     void removeDate(double date);
 
+    // Writes the history anew with these records, in one step: it is the old history or
+    // the new one, never a mix. A history that held a draw is kept as the backup first.
+    void replaceAll(const std::vector<DrawRecord>& records);
     // Creates an empty history when none exists.
     void create();
 

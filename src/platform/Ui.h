@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "history/DrawImport.h"
+
 namespace varo {
 
 class TForm3;
@@ -61,6 +63,8 @@ class Ui {
     // Shows the draw entry dialog modally; the user's choices are written into its fields.
     // Sets its modalResult and returns true when it was closed with OK.
     virtual bool showDrawEntry(TForm3& dialog) = 0;
+    // Shows what an import of draws would do; the player's choice, or nothing to cancel.
+    virtual std::optional<ImportChoice> previewImport(const ImportPreview& preview) = 0;
 };
 
 // Shows the busy cursor for the lifetime of the object, also when an error leaves early.

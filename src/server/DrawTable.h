@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varo::server {
@@ -32,10 +32,9 @@ class DrawTable {
   public:
     static DrawTable sample();
 
-    // Reads the program's export lines "dd.mm.yyyy,n1,n2,n3,n4,n5,n6,z,s;" (CR LF or LF; a
-    // blank line is skipped). On the first malformed line: nothing, and error says which
-    // line and why.
-    static std::optional<DrawTable> fromExport(std::istream& in, std::string& error);
+    // The draws of a draw file in any layout the program imports (its export, CSV, ...).
+    // On the first rejected line: nothing, and error says which line and why.
+    static std::optional<DrawTable> fromText(std::string_view text, std::string& error);
 
     bool isSample() const { return sample_; }
     std::size_t fileDrawCount() const { return draws_.size(); }

@@ -3,10 +3,12 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "common/DateSerial.h"
+#include "common/FileError.h"
+#include "common/SafeFile.h"
+#include "history/DrawFileReader.h"
 #include "server/DrawTable.h"
 #include "server/ResultsServer.h"
 #include "server/ServerOptions.h"
@@ -42,12 +44,16 @@ int main(int argc, char* argv[]) {
 
     std::optional<DrawTable> draws = DrawTable::sample();
     if (!options->drawsFile.empty()) {
-        std::ifstream in(options->drawsFile, std::ios::binary);
-        if (!in) {
-            std::cerr << "varo-results-server: cannot open " << options->drawsFile << '\n';
+        std::vector<unsigned char> bytes;
+        try {
+            bytes = varo::readWholeFile(options->drawsFile, varo::kMaxDrawFileBytes);
+        } catch (const varo::FileError& failure) {
+            std::cerr << "varo-results-server: cannot read " << options->drawsFile << ": "
+                      << failure.what() << '\n';
             return 1;
         }
-        draws = DrawTable::fromExport(in, error);
+        draws = DrawTable::fromText(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
         if (!draws) {
             std::cerr << "varo-results-server: " << options->drawsFile << ": " << error << '\n';
             return 1;

@@ -342,6 +342,8 @@ TEST_F(TForm1UpdateTest, RewritesAndASecondUpdateAreRefusedWhileTheUpdateRuns) {
                       "Die Datenbank wird gerade aktualisiert. Bitte warten Sie, bis das "
                       "Einlesen beendet ist, oder stoppen Sie es.");
         }
+        EXPECT_THROW(form.ImportButtonClick(), FileError);
+        EXPECT_TRUE(ui.openDialogs.empty());
         const std::size_t before = client.urls.size();
         form.AustiaBitBtn1();  // nested: does nothing
         EXPECT_EQ(client.urls.size(), before);

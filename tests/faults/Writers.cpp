@@ -177,6 +177,21 @@ std::vector<Writer> allWriters() {
                                p.form.BitBtn7Click();
                            },
                        .opensFile = true});
+    // Two new draws and one that replaces the first stored one, written in one go.
+    writers.push_back({.name = "importing draws from a file (replaceAll)",
+                       .before = withHistory({{"Ziehungen.csv",
+                                               "Datum;a;b;c;d;e;f;Zz\n"
+                                               "14.10.1962;1;2;3;4;5;6;7\n"
+                                               "18.11.1962;10;20;30;40;41;42;1\n"
+                                               "25.11.1962;11;21;31;41;42;43;2\n"}}),
+                       .operation =
+                           [](Program& p) {
+                               p.ui.openAnswers.push_back(p.form.Home + "Ziehungen.csv");
+                               p.ui.importAnswers.push_back(ImportChoice::AddNewAndReplace);
+                               p.form.ImportButtonClick();
+                           },
+                       .keepsBackup = true,
+                       .nothingLeftToDo = true});
     writers.push_back({.name = "the export", .before = withHistory(), .operation = [](Program& p) {
                            p.ui.saveAnswers.push_back(p.form.Home + "Zahlen.txt");
                            p.form.BitBtn3Click();

@@ -1,6 +1,10 @@
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -158,6 +162,65 @@ TEST_F(FileDialogTest, FiltersAndTitlesAsQtWritesThem) {
         EXPECT_EQ(shown[0].title,
                   *c.title ? QString::fromUtf8(c.title) : QString::fromUtf8("Öffnen"));
     }
+}
+
+// The file chosen in Qt's dialog, then the preview: what it shows is the file's text as
+// plain text, and Enter takes the choice that replaces nothing.
+TEST_F(FileDialogTest, DrawsAreImportedAfterThePreview) {
+    startWithOneDraw();
+    const std::string csv =
+        "Datum;Z1;Z2;Z3;Z4;Z5;Z6;Zusatzzahl\n"
+        "02.10.2022;3;17;22;28;33;40;12\n"
+        "09.10.2022;1;2;3;4;5;6;7\n"
+        "16.10.2022;<b>x</b>;2;3;4;5;6;7\n";
+    folder.writeFile("Ziehungen.csv", std::vector<unsigned char>(csv.begin(), csv.end()));
+    answerNextFileDialog(folderPath() + "/Ziehungen.csv");
+    QStringList labels;
+    QStringList lists;
+    bool replaceEnabled = false;
+    auto* poll = new QTimer(window.get());
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "ImportPreview" || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            labels << label->text();
+        }
+        for (const QPlainTextEdit* list : dialog->findChildren<QPlainTextEdit*>())
+            lists << list->toPlainText();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text().startsWith("Neue hinzuf")) replaceEnabled = button->isEnabled();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    poll->start();
+    find<QAbstractButton>("ImportButton")->click();
+
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Ziehungen importieren");
+    EXPECT_EQ(shown[0].filters, (QStringList{"Ziehungsdateien (*.txt *.csv)", "Alle Dateien (*)"}));
+    EXPECT_TRUE(labels.contains("2 Ziehungen vom 02.10.2022 bis 09.10.2022"))
+        << labels.join("|").toStdString();
+    EXPECT_TRUE(
+        labels.contains("neu: 1, schon gespeichert: 0, abweichend von der gespeicherten: 1"));
+    EXPECT_TRUE(replaceEnabled);
+    ASSERT_EQ(lists.size(), 2);
+    EXPECT_EQ(lists[0],
+              "02.10.2022: gespeichert 3 17 22 28 33 41 Z:12, in der Datei 3 17 22 28 "
+              "33 40 Z:12");
+    EXPECT_EQ(lists[1], "Zeile 4: „<b>x</b>“ ist keine Zahl");
+
+    // Enter added the new draw only; the differing one stays as stored.
+    const std::vector<DrawRecord> stored = form->history().scan();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].Zahlen[5], 41);
+    EXPECT_EQ(stored[1].Datum, 44843);
+    // The status bar takes the text at its next refresh, within a frame.
+    QLabel* status = window->statusBar()->findChildren<QLabel*>()[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == "1 Ziehung importiert"; }, 1000))
+        << status->text().toStdString();
 }
 
 }  // namespace

@@ -43,9 +43,8 @@ class LoadTest : public ::testing::Test {
         if (withFile) {
             std::ofstream(folder.path() + "Zahlen.txt", std::ios::binary)
                 << exportText(kFirstDraw, kToday);
-            std::ifstream in(folder.path() + "Zahlen.txt", std::ios::binary);
             std::string error;
-            draws = *DrawTable::fromExport(in, error);
+            draws = *DrawTable::fromText(readWholeFile(folder.path() + "Zahlen.txt"), error);
             args.insert(args.end(), {"--draws", folder.path() + "Zahlen.txt"});
         } else {
             draws = DrawTable::sample();

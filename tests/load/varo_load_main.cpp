@@ -101,8 +101,7 @@ int main(int argc, char* argv[]) {
 
     server::DrawTable draws = server::DrawTable::sample();
     if (!drawsFile.empty()) {
-        std::ifstream in(drawsFile, std::ios::binary);
-        const auto table = server::DrawTable::fromExport(in, error);
+        const auto table = server::DrawTable::fromText(load::readWholeFile(drawsFile), error);
         if (!table) {
             std::cerr << "varo-load: " << drawsFile << ": " << error << '\n';
             return 1;

@@ -13,9 +13,8 @@ namespace {
 const double k14Nov2022 = dateFromCivil(2022, 11, 14);  // a Monday
 
 DrawTable fileDraws(const std::string& text) {
-    std::istringstream in(text);
     std::string error;
-    std::optional<DrawTable> table = DrawTable::fromExport(in, error);
+    std::optional<DrawTable> table = DrawTable::fromText(text, error);
     EXPECT_TRUE(table) << error;
     return table ? *table : DrawTable::sample();
 }
@@ -120,30 +119,36 @@ TEST(SampleDrawsTest, EverySundayFrom1955HasAFixedValidDrawUpToToday) {
     EXPECT_GT(different.size(), 3500u);
 }
 
-TEST(DrawTableTest, AMalformedExportLineIsReportedWithItsNumber) {
+// The file is read like an import of the program: the first rejected line stops it.
+TEST(DrawTableTest, AFileWithABadLineIsRefusedNamingTheLine) {
     struct Case {
         const char* text;
         const char* error;
     };
     const Case cases[] = {
-        {"06.11.2022,4,11,19,26,38,42,7,10;\nrubbish\n", "line 2: "},
-        {"06.11.2022,4,11,19,26,38,42,7,10\n", "line 1: "},  // no semicolon
-        {"\n\n31.11.2022,4,11,19,26,38,42,7,10;\n", "line 3: "},
-        {"06.11.2022,4,11,19,26,38,42,7;\n", "line 1: "},  // the eighth byte missing
-        {"06.11.2022,4,11,19,26,38,46,7,10;\n", "line 1: "},
-        {"06.11.2022,4,11,19,26,38,42,7,256;\n", "line 1: "},
-        {"6.11.2022,4,11,19,26,38,42,7,10;\n", "line 1: "},
-        {"06.11.2022,4,11,19,26,38,4,7,10;\n", "line 1: the number 4 appears twice"},
-        {"06.11.2022,4,11,19,07,38,42,7,10;\n", "line 1: the number 7 appears twice"},
-        {"06.11.2022,4,11,19,26,38,42,7,0;\n06.11.2022,1,2,3,4,5,6,7,0;\n", "two draws dated"},
+        {"06.11.2022,4,11,19,26,38,42,7,10;\nrubbish\n", "Zeile 2: "},
+        {"\n\n31.11.2022,4,11,19,26,38,42,7,10;\n", "Zeile 3: "},
+        {"06.11.2022,4,11,19,26,38,46,7,10;\n", "Zeile 1: 46 liegt nicht zwischen 1 und 45"},
+        {"06.11.2022,4,11,19,26,38,42,7,256;\n", "Zeile 1: das achte Feld"},
+        {"06.11.2022,4,11,19,26,38,4,7,10;\n", "Zeile 1: die 4 steht zweimal"},
+        {"06.11.2022,4,11,19,07,38,42,7,10;\n", "Zeile 1: die Zusatzzahl 7 steht auch"},
+        {"06.11.2022,4,11,19,26,38,42,7,0;\n06.11.2022,1,2,3,4,5,6,7,0;\nx\n",
+         "Zeile 2: der 06.11.2022 steht schon in Zeile 1, mit anderen Zahlen (and 1 more lines)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::istringstream in(c.text);
         std::string error;
-        EXPECT_FALSE(DrawTable::fromExport(in, error));
+        EXPECT_FALSE(DrawTable::fromText(c.text, error));
         EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << error;
     }
+    // A spreadsheet's CSV is served as it is.
+    std::string error;
+    const std::optional<DrawTable> csv =
+        DrawTable::fromText("Datum;Z1;Z2;Z3;Z4;Z5;Z6;ZZ\n2022-11-06;4;11;19;26;38;42;7\n", error);
+    ASSERT_TRUE(csv) << error;
+    const std::optional<ServedDraw> served = csv->find(dateFromCivil(2022, 11, 1), k14Nov2022);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(drawBody(*served), "06.11.2022,4,11,19,26,38,42,7;");
 }
 
 }  // namespace

@@ -202,7 +202,8 @@ TEST_F(ServerProgramTest, ABadDrawsFileStopsTheStart) {
     const pid_t pid = start(
         {"--port", std::to_string(test::unusedPort()), "--draws", folder.path() + "draws.txt"});
     EXPECT_EQ(waitExit(pid), 1);
-    EXPECT_NE(errors().find("draws.txt: line 2: "), std::string::npos) << errors();
+    EXPECT_NE(errors().find("draws.txt: Zeile 2: 7 statt 9 Spalten"), std::string::npos)
+        << errors();
 }
 
 TEST_F(ServerProgramTest, TheSampleHistoryIsAnnouncedAsGenerated) {

@@ -64,6 +64,11 @@ class FakeUi : public Ui {
     // without a script the dialog is cancelled. OK runs the dialog's own check, as the view
     // does: an entry it refuses is recorded as a message and ends like a cancel.
     bool showDrawEntry(TForm3& dialog) override;
+    // An empty answer queue cancels the import.
+    std::optional<ImportChoice> previewImport(const ImportPreview& preview) override {
+        previews.push_back(preview);
+        return importAnswers.empty() ? std::nullopt : takeFront(importAnswers);
+    }
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;    // "caption: text" of every Yes/No question
@@ -78,6 +83,8 @@ class FakeUi : public Ui {
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::function<bool(TForm3&)> drawEntryScript;
+    std::vector<ImportPreview> previews;
+    std::deque<std::optional<ImportChoice>> importAnswers;
     int drawEntries = 0;
     int repaints = 0;
     int busyDepth = 0;

@@ -154,4 +154,9 @@ bool QtUi::showDrawEntry(TForm3& dialog) {
     return drawEntry_(dialog);
 }
 
+std::optional<ImportChoice> QtUi::previewImport(const ImportPreview& preview) {
+    // Without a view to show it, nothing is imported.
+    return importPreview_ ? importPreview_(preview) : std::nullopt;
+}
+
 }  // namespace varo

@@ -24,6 +24,9 @@ class QtUi : public Ui {
     void setBeforeRepaint(std::function<void()> hook) { beforeRepaint_ = std::move(hook); }
     // The view that shows the draw entry dialog modally: true when it was closed with OK.
     void setDrawEntryView(std::function<bool(TForm3&)> view) { drawEntry_ = std::move(view); }
+    // The view that shows the preview of an import.
+    using ImportPreviewView = std::function<std::optional<ImportChoice>(const ImportPreview&)>;
+    void setImportPreviewView(ImportPreviewView view) { importPreview_ = std::move(view); }
 
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text, const std::string& caption,
@@ -38,6 +41,7 @@ class QtUi : public Ui {
     std::optional<std::string> openFileName(const FileDialogSettings& settings) override;
     std::optional<std::string> saveFileName(const FileDialogSettings& settings) override;
     bool showDrawEntry(TForm3& dialog) override;
+    std::optional<ImportChoice> previewImport(const ImportPreview& preview) override;
 
   private:
     std::optional<std::string> chooseFile(const FileDialogSettings& settings, bool save);
@@ -47,6 +51,7 @@ class QtUi : public Ui {
     std::function<void(int, int)> resizer_;
     std::function<void()> beforeRepaint_;
     std::function<bool(TForm3&)> drawEntry_;
+    ImportPreviewView importPreview_;
     // Where the last file was chosen: a dialog given no folder opens there.
     QString lastFolder_;
     int busyDepth_ = 0;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/DateSerial.h"
 #include "common/FileError.h"
 #include "support/FormFixture.h"
+#include "support/HistoryFixture.h"
 
 namespace varo {
 namespace {
@@ -120,6 +123,36 @@ TEST_F(TForm1ImportTest, AnImportIntoNoHistoryCreatesIt) {
                                                  draw(k13Nov, {45, 1, 9, 2, 33, 8, 17, 0})}));
     EXPECT_FALSE(folder.exists("varo.dat.bak"));
     EXPECT_EQ(form.current.Datum1, k13Nov);
+}
+
+// A player's whole history from a spreadsheet: 3,300 weeks, read, previewed, merged into
+// the ten stored draws, written, and the window brought up to date.
+TEST_F(TForm1ImportTest, ThreeThousandThreeHundredDrawsAreImportedAtOnce) {
+    const std::vector<DrawRecord> weeks = test::weeklyDraws(3310);
+    writeHistory(std::vector<DrawRecord>(weeks.begin(), weeks.begin() + 10));
+    form.FormCreate(466);
+    std::string csv = "Datum;Z1;Z2;Z3;Z4;Z5;Z6;Zusatzzahl\r\n";
+    for (const DrawRecord& week : weeks) {
+        csv += formatShortDate(week.Datum);
+        for (const std::uint8_t n : week.Zahlen)
+            csv += ';' + std::to_string(n);
+        csv += ';' + std::to_string(week.Zusatzzahl) + "\r\n";
+    }
+    ui.openAnswers.push_back(importFile(csv));
+    ui.importAnswers.push_back(ImportChoice::AddNew);
+
+    const auto start = std::chrono::steady_clock::now();
+    form.ImportButtonClick();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("[ measured ] import of 3,300 draws through the window: %.3f s\n", seconds);
+
+    EXPECT_EQ(form.statusPanels[0], "3300 Ziehungen importiert");
+    EXPECT_EQ(stored().size(), 3310u);
+    EXPECT_EQ(form.current.Datum1, weeks.back().Datum);
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(seconds, 0.5);
+#endif
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace varo {
 namespace {
@@ -22,7 +25,11 @@ QPlainTextEdit* lineList(const QStringList& lines, QWidget* parent) {
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setPlainText(lines.join(QLatin1Char('\n')));
-    list->setMinimumHeight(list->fontMetrics().lineSpacing() * std::min<int>(6, lines.size() + 1));
+    // As high as its lines, up to ten; more scroll.
+    const int shown = std::clamp<int>(static_cast<int>(lines.size()), 1, 10);
+    list->setFixedHeight(
+        list->fontMetrics().lineSpacing() * shown +
+        2 * (list->frameWidth() + static_cast<int>(list->document()->documentMargin())) + 4);
     return list;
 }
 

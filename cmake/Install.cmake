@@ -8,6 +8,8 @@ install(TARGETS varo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET varo-results-server)
     install(TARGETS varo-results-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The command line lies beside varo: it finds the data folder from the folder of varo.
+install(TARGETS varo-draws RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/yippee.wav DESTINATION ${CMAKE_INSTALL_DATADIR}/varo)
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/varo.desktop

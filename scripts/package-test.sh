@@ -26,6 +26,7 @@ trap cleanup EXIT
 
 apt-get -o DPkg::Lock::Timeout=300 install -y "./$deb" || { apt-get update && apt-get -o DPkg::Lock::Timeout=300 install -y "./$deb"; }
 test -x /usr/bin/varo
+test -x /usr/bin/varo-draws
 test -f /usr/share/varo/yippee.wav
 test -f /usr/share/applications/varo.desktop
 test -f /usr/share/metainfo/varo.metainfo.xml
@@ -122,6 +123,14 @@ if [ -n "$server_pid" ]; then
   echo "ok: the start-up update appended three weeks to the history in $data"
 fi
 echo "ok: the installed program read its history from $data and ended on SIGTERM"
+
+# The command line beside it: its help, and the same history, named and found by itself.
+help=$(/usr/bin/varo-draws --help)
+grep -q '^Aufruf: varo-draws' <<<"$help" || { echo "FAIL: varo-draws --help"; exit 1; }
+listed=$(/usr/bin/varo-draws list --data "$data")
+grep -q '^So 02.10.2022 ' <<<"$listed" || { echo "FAIL: varo-draws list: $listed"; exit 1; }
+[ "$(/usr/bin/varo-draws list)" = "$listed" ] || { echo "FAIL: varo-draws did not find $data"; exit 1; }
+echo "ok: varo-draws lists the history in $data"
 
 apt-get -o DPkg::Lock::Timeout=300 remove -y varo
 if dpkg-query -W -f='${Status}' varo 2>/dev/null | grep -q 'install ok installed'; then

@@ -5,10 +5,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "history/DrawHistoryFile.h"
+
 namespace varo {
 namespace {
 
-constexpr const char* kLockFileName = "varo.lock";
 constexpr const char* kActivate = "zeigen\n";
 
 // One name per data folder, short enough for a socket path.
@@ -21,7 +22,9 @@ QString serverNameFor(const QString& dataFolder) {
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
-    : QObject(parent), serverName_(serverNameFor(dataFolder)), lock_(dataFolder + kLockFileName) {
+    : QObject(parent),
+      serverName_(serverNameFor(dataFolder)),
+      lock_(dataFolder + kHistoryLockFile) {
     // A running program holds the lock however long it runs; only a dead one's is stale.
     lock_.setStaleLockTime(0);
     if (lock_.tryLock(0)) {

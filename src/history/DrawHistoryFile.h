@@ -15,6 +15,9 @@ bool sameDrawDate(double a, double b);
 
 // The file name of the history inside the program's folder.
 inline constexpr const char* kZahlenFile = "varo.dat";
+// The lock beside the history that the window holds while it runs, and the command line
+// while it writes: one program at a time works on a history.
+inline constexpr const char* kHistoryLockFile = "varo.lock";
 
 // The draw history: a flat file of 16-byte records in ascending date order, no header.
 // Every operation opens the file, works and closes it again. Failures throw FileError.

@@ -56,9 +56,9 @@ std::vector<Setting> buildTable() {
         {"FileNameEdit", 2, TextTarget{&TForm1::FileNameEdit}, std::string(kDefaultFileName)});
     table.push_back({"URLEdit", 2, TextTarget{&TForm1::URLEdit}, std::string(kDefaultUrl)});
     table.push_back({"ProxyHostEdit", 2, TextTarget{&TForm1::ProxyHostEdit}, std::string()});
-    table.push_back({"ProxyPortEdit", 2, TextTarget{&TForm1::ProxyPortEdit}, std::string("80")});
     table.push_back(
-        {"DateTimePicker2", 2, DateTarget{&TForm1::DateTimePicker2}, dateFromCivil(1962, 10, 14)});
+        {"ProxyPortEdit", 2, TextTarget{&TForm1::ProxyPortEdit}, std::string(kDefaultProxyPort)});
+    table.push_back({"DateTimePicker2", 2, DateTarget{&TForm1::DateTimePicker2}, kFirstDrawDate});
     // The results server the players of a club or a household share.
     table.push_back({"ServerURL", 2, TextTarget{&TForm1::ServerURL}, std::string(kResultsServer)});
     return table;

@@ -15,6 +15,8 @@ inline constexpr const char* kSettingsKey = "\\SOFTWARE\\Morvelt\\Varo";
 
 // The temporary-file name the Internet page shows when none is stored.
 inline constexpr const char* kDefaultFileName = "Lotto.html";
+// The proxy port shown when none is stored, and whenever no proxy host is set.
+inline constexpr const char* kDefaultProxyPort = "80";
 
 enum class SettingType { Boolean, Integer, String, Date };
 

@@ -3,19 +3,13 @@
 #include <utility>
 
 #include "common/DateSerial.h"
+#include "common/Paths.h"
 
 namespace varo {
 namespace {
 
-// 14.10.1962, the first draw of the bet: design date and minimum of the statistics start.
-const double kFirstDrawDate = dateFromCivil(1962, 10, 14);
 // The check date's picker accepts one week earlier.
 const double kCheckDateMinimum = dateFromCivil(1962, 10, 7);
-
-std::string withTrailingSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
 
 }  // namespace
 
@@ -42,7 +36,7 @@ void TForm1::changed(FormPart part) {
 
 void TForm1::FormCreate(int outerHeight) {
     SoundName = "yippee.wav";
-    LaufMax = 100000;
+    LaufMax = runLimit();  // the spin box's design value before the settings: 100000
     sortieren = false;
     Groesse = outerHeight;
     windowHeight = outerHeight;

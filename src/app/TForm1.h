@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Controls.h"
+#include "common/DateSerial.h"
 #include "evaluation/CurrentDraw.h"
 #include "generator/CandidateSearch.h"
 #include "generator/HistoryMatch.h"
@@ -26,6 +27,9 @@
 #include "tipsheet/TipSheet.h"
 
 namespace varo {
+
+// 14.10.1962, the first draw of the bet: design date and minimum of the statistics start.
+inline const double kFirstDrawDate = dateFromCivil(1962, 10, 14);
 
 struct GroupKind;
 class SettingsStore;
@@ -123,6 +127,8 @@ class TForm1 {
     // --- fields of the main window --------------------------------------------------
     std::string SoundName;
     std::int32_t LaufMax = 0;
+    // The run limit the spin box sets: its position in thousands.
+    std::int32_t runLimit() const { return upDown[7].position * 1000; }
     bool sortieren = false;
     std::int32_t Groesse = 0;
     std::string Home;

@@ -57,7 +57,7 @@ void TForm1::reseedFromClock() {
 }
 
 void TForm1::UpDown7Changing() {
-    LaufMax = upDown[7].position * 1000;
+    LaufMax = runLimit();
 }
 
 bool TForm1::Secheroderfuenfer(std::int32_t Tipp1, std::int32_t tipp2, std::int32_t tipp3,

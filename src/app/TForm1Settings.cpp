@@ -71,9 +71,9 @@ void TForm1::loadSettings() {
 
     // Derived from what the controls show, also when a group ended early, so that the run
     // limit always matches its spin box.
-    LaufMax = upDown[7].position * 1000;
+    LaufMax = runLimit();
     if (FileNameEdit.empty()) FileNameEdit = kDefaultFileName;
-    if (ProxyHostEdit.empty()) ProxyPortEdit = "80";
+    if (ProxyHostEdit.empty()) ProxyPortEdit = kDefaultProxyPort;
     // A stored address that is none (a file edited by hand) gives way to the default.
     ServerURL = resultsServerAddress(ServerURL).value_or(kResultsServer);
     ServerURLEdit = ServerURL;

@@ -14,6 +14,7 @@
 #include "common/DateSerial.h"
 #include "common/FileError.h"
 #include "common/NumberText.h"
+#include "common/Paths.h"
 #include "common/SafeFile.h"
 #include "evaluation/CurrentDraw.h"
 #include "evaluation/Zettelcheck.h"
@@ -372,8 +373,7 @@ int runDraws(const std::vector<std::string>& args, const std::string& programFol
                 << " ist kein Ordner\n";
             return kStatusFileError;
         }
-        folder = *options->dataFolder;
-        if (folder.back() != '/') folder += '/';
+        folder = withTrailingSlash(*options->dataFolder);
     } else {
         folder = dataFolder(programFolder);
     }

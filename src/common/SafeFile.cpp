@@ -377,7 +377,7 @@ bool removeFile(const std::string& path) {
     return true;
 }
 
-void createFolders(const std::string& folder) {
+void createFolders(const std::string& folder, unsigned mode) {
     std::string partial;
     std::size_t from = 0;
     while (from <= folder.size()) {
@@ -386,7 +386,7 @@ void createFolders(const std::string& folder) {
         partial = folder.substr(0, slash);
         from = slash + 1;
         if (partial.empty() || partial.back() == '/') continue;
-        if (sysMkdir(partial.c_str(), 0777) == 0) {
+        if (sysMkdir(partial.c_str(), static_cast<mode_t>(mode)) == 0) {
             // The new folder's name is on disk before anything is put into it.
             syncFolder(folderOf(partial));
             continue;

@@ -93,9 +93,9 @@ bool renameFile(const std::string& from, const std::string& to);
 // Deletes a file and flushes its folder; false when there is nothing to delete.
 bool removeFile(const std::string& path);
 
-// Creates the folder and every missing folder above it (mode 0777 less the umask); an
-// existing folder is fine.
-void createFolders(const std::string& folder);
+// Creates the folder and every missing folder above it (mode 0777 less the umask, or the
+// mode given); an existing folder is fine.
+void createFolders(const std::string& folder, unsigned mode = 0777);
 
 // For tests only: the program never sets fileCallHook. When set, it is asked before every
 // system call this module makes, so a test can fail any one of them, make a write short or

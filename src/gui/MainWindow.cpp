@@ -27,6 +27,7 @@
 #include "gui/PageScaler.h"
 #include "gui/TipPage.h"
 #include "gui/WidgetFactory.h"
+#include "platform/qt/QtUi.h"
 
 namespace varo {
 namespace {
@@ -46,9 +47,6 @@ constexpr double kSmallestScale = 0.85;
 unsigned bitOf(FormPart part) {
     return 1u << static_cast<unsigned>(part);
 }
-
-// Pictures a second a person can follow.
-constexpr qint64 kFrameMilliseconds = 33;
 
 WindowState stateOf(Qt::WindowStates states) {
     if (states & Qt::WindowMinimized) return WindowState::Minimized;

@@ -72,11 +72,11 @@ DrawHistoryFile::DrawHistoryFile(std::string home, std::string fileName)
     : home_(std::move(home)), path_(home_ + fileName) {}
 
 std::string DrawHistoryFile::insertTemporaryPath() const {
-    return path_ + "~";
+    return home_ + insertTemporaryName();
 }
 
 std::string DrawHistoryFile::removeTemporaryPath() const {
-    return home_ + "Zahlen.da~";
+    return home_ + kRemoveTemporaryName;
 }
 
 std::string DrawHistoryFile::backupPath() const {
@@ -140,7 +140,7 @@ void DrawHistoryFile::insertOrReplace(const DrawRecord& record) {
         }
         if (!sameDrawDate(r.Datum, record.Datum)) result.push_back(r);
     }
-    replaceFile(path_, encode(result), std::string(kZahlenFile) + "~");
+    replaceFile(path_, encode(result), insertTemporaryName());
 }
 
 void DrawHistoryFile::removeDate(double date) {
@@ -150,13 +150,13 @@ void DrawHistoryFile::removeDate(double date) {
         if (!sameDrawDate(r.Datum, date)) result.push_back(r);
 
     replaceFile(backupPath(), previous);
-    replaceFile(path_, encode(result), "Zahlen.da~");
+    replaceFile(path_, encode(result), kRemoveTemporaryName);
 }
 
 void DrawHistoryFile::replaceAll(const std::vector<DrawRecord>& records) {
     if (records.size() > kMaxFileBytes / kRecordSize) throw FileError(EFBIG, kTooLarge);
     if (holdsDraws()) replaceFile(backupPath(), readWholeFile(path_, kMaxFileBytes, kTooLarge));
-    replaceFile(path_, encode(records), fileName() + "~");
+    replaceFile(path_, encode(records), insertTemporaryName());
 }
 
 void DrawHistoryFile::create() {
@@ -185,7 +185,7 @@ std::vector<DrawRecord> DrawHistoryFile::backupDraws() const {
 
 void DrawHistoryFile::restoreBackup() {
     const std::vector<unsigned char> bytes = readWholeFile(backupPath(), kMaxFileBytes, kTooLarge);
-    replaceFile(path_, bytes, fileName() + "~");
+    replaceFile(path_, bytes, insertTemporaryName());
 }
 
 bool sameDrawDate(double a, double b) {

@@ -88,6 +88,10 @@ class DrawHistoryFile {
 
   private:
     std::string fileName() const { return path_.substr(home_.size()); }
+    // The temporary files beside the history while it is rewritten: the insertion's and the
+    // replacement's, and the deletion's, which keeps its own name.
+    std::string insertTemporaryName() const { return fileName() + "~"; }
+    static constexpr const char* kRemoveTemporaryName = "Zahlen.da~";
 
     std::string home_;
     std::string path_;

@@ -8,13 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/FileError.h"
+#include "common/Paths.h"
+#include "common/SafeFile.h"
+
 namespace varo {
 namespace {
-
-std::string withTrailingSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
 
 std::string absoluteVariable(const char* name) {
     const char* value = std::getenv(name);
@@ -33,17 +32,6 @@ bool isInstallationFolder(const std::string& folder) {
 bool ownsFolder(const std::string& programFolder) {
     return !programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0 &&
            !isInstallationFolder(programFolder);
-}
-
-// Creates every missing folder of the path, each private to the user. A failure is left to
-// the first file operation in the folder, which reports it.
-void createPrivateFolders(const std::string& folder) {
-    std::filesystem::path partial;
-    for (const std::filesystem::path& part : std::filesystem::path(folder)) {
-        partial /= part;
-        if (part.empty() || part == "/") continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return;
-    }
 }
 
 }  // namespace
@@ -69,7 +57,12 @@ std::string dataFolder(const std::string& programFolder) {
     if (ownsFolder(programFolder)) return withTrailingSlash(programFolder);
     const std::string folder = userDataFolder();
     if (folder.empty()) return withTrailingSlash(programFolder);
-    createPrivateFolders(folder);
+    // Every missing folder private to the user. A failure is left to the first file
+    // operation in the folder, which reports it.
+    try {
+        createFolders(folder, 0700);
+    } catch (const FileError&) {
+    }
     return folder;
 }
 

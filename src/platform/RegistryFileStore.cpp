@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/FileError.h"
+#include "common/Paths.h"
 #include "common/SafeFile.h"
 #include "platform/FileLocations.h"
 
@@ -74,7 +75,7 @@ RegistryFileStore::RegistryFileStore(std::string path) : path_(std::move(path)) 
 std::string RegistryFileStore::defaultPath() {
     const std::string config = userBaseFolder("XDG_CONFIG_HOME", ".config");
     if (config.empty()) return {};
-    return config + (config.back() == '/' ? "" : "/") + "Morvelt/Varo.reg";
+    return withTrailingSlash(config) + "Morvelt/Varo.reg";
 }
 
 void RegistryFileStore::openKey(const std::string& path) {

@@ -61,7 +61,8 @@ class Ui {
     virtual std::optional<std::string> saveFileName(const FileDialogSettings& settings) = 0;
 
     // Shows the draw entry dialog modally; the user's choices are written into its fields.
-    // Sets its modalResult and returns true when it was closed with OK.
+    // True when it was closed with OK; the view sets its modalResult. The platform never
+    // looks into the dialog: without a view it answers false.
     virtual bool showDrawEntry(TForm3& dialog) = 0;
     // Shows what an import of draws would do; the player's choice, or nothing to cancel.
     virtual std::optional<ImportChoice> previewImport(const ImportPreview& preview) = 0;

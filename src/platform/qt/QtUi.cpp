@@ -9,8 +9,6 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "app/TForm3.h"
-
 namespace varo {
 
 void fitTitle(QMessageBox& box) {
@@ -59,7 +57,6 @@ void QtUi::repaint() {
     // picture may follow a picture at once when that one came after a quiet frame: an
     // operation that shows its result and then the start of a long blocking step (the
     // update's "Loading" before a slow request) has both on screen.
-    constexpr qint64 kFrameMilliseconds = 33;
     if (!window_) return;
     if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kFrameMilliseconds) {
         if (!quietBeforeRepaint_) return;
@@ -146,12 +143,8 @@ std::optional<std::string> QtUi::saveFileName(const FileDialogSettings& settings
 }
 
 bool QtUi::showDrawEntry(TForm3& dialog) {
-    // Without a view to show it, the dialog ends as cancelled.
-    if (!drawEntry_) {
-        dialog.modalResult = TForm3::ModalResult::Cancel;
-        return false;
-    }
-    return drawEntry_(dialog);
+    // Without a view to show it, nothing is entered: the form takes that as a cancel.
+    return drawEntry_ ? drawEntry_(dialog) : false;
 }
 
 std::optional<ImportChoice> QtUi::previewImport(const ImportPreview& preview) {

@@ -60,6 +60,10 @@ class QtUi : public Ui {
     bool quietBeforeRepaint_ = false;
 };
 
+// The shortest time between two pictures while an operation holds the window: about as many
+// pictures a second as a person can follow.
+inline constexpr qint64 kFrameMilliseconds = 33;
+
 // The application's title, shown in the task bar and on message boxes.
 inline constexpr const char* kApplicationTitle = "Morvelts Lotto";
 

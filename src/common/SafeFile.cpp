@@ -359,6 +359,13 @@ void createFileIfMissing(const std::string& path) {
     file.fd.close();
 }
 
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    if (sysStat(path.c_str(), &st) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    throw FileError::fromErrno(errno);
+}
+
 bool renameFile(const std::string& from, const std::string& to) {
     if (sysRename(from.c_str(), to.c_str()) != 0) {
         if (errno == ENOENT) return false;

@@ -86,6 +86,11 @@ void syncFile(const std::string& path);
 // empty.
 void createFileIfMissing(const std::string& path);
 
+// Whether anything is at the path (a link is followed). Only a missing path is false: any
+// other failure to look is a FileError, so that a history that cannot be seen is never
+// taken for none.
+bool fileExists(const std::string& path);
+
 // Renames a file within its folder and flushes the folder; false when there is nothing to
 // rename.
 bool renameFile(const std::string& from, const std::string& to);

@@ -84,8 +84,7 @@ std::string DrawHistoryFile::backupPath() const {
 }
 
 bool DrawHistoryFile::exists() const {
-    struct stat st {};
-    return ::stat(path_.c_str(), &st) == 0;
+    return fileExists(path_);
 }
 
 std::vector<DrawRecord> DrawHistoryFile::scan() const {

@@ -30,7 +30,7 @@ FileError FileError::fromErrno(int errnoValue) {
 }
 
 FileError FileError::notRegularFile(const std::string& path) {
-    return FileError(5, "'" + path + "' ist keine gewöhnliche Datei");
+    return FileError(5, "'" + path + "' ist keine gewöhnliche Datei", Kind::NotRegularFile);
 }
 
 }  // namespace varo

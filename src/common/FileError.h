@@ -9,7 +9,15 @@ namespace varo {
 // user sees in the error box.
 class FileError : public std::runtime_error {
   public:
-    FileError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    // What went wrong, where a caller decides by it (not by the message).
+    enum class Kind {
+        Other,
+        TooLarge,        // refused before reading: larger than the caller allows
+        NotRegularFile,  // a folder, FIFO or device in place of the file
+    };
+
+    FileError(int code, const std::string& message, Kind kind = Kind::Other)
+        : std::runtime_error(message), code_(code), kind_(kind) {}
 
     // From an errno value: the message a German user expects for the common causes,
     // "E/A-Fehler <code>" for the rest.
@@ -19,9 +27,11 @@ class FileError : public std::runtime_error {
     static FileError notRegularFile(const std::string& path);
 
     int code() const { return code_; }
+    Kind kind() const { return kind_; }
 
   private:
     int code_;
+    Kind kind_;
 };
 
 }  // namespace varo

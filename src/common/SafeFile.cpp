@@ -265,7 +265,7 @@ void ReadableFile::close() {
 std::vector<unsigned char> readWholeFile(const std::string& path, std::uint64_t maxBytes,
                                          const std::string& tooLargeMessage) {
     ReadableFile file(path);
-    if (file.size() > maxBytes) throw FileError(EFBIG, tooLargeMessage);
+    if (file.size() > maxBytes) throw FileError(EFBIG, tooLargeMessage, FileError::Kind::TooLarge);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(file.size()));
     bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
     file.close();

@@ -35,10 +35,10 @@ ReadOutcome readCapped(const std::string& path, std::size_t maxSize, std::string
         if (error.code() == FileError::fromErrno(ENOENT).code() ||
             error.code() == FileError::fromErrno(ENOTDIR).code())
             return ReadOutcome::Missing;
-        const std::string message = error.what();
-        if (message == kTooLarge || message == FileError::notRegularFile(path).what())
+        if (error.kind() == FileError::Kind::TooLarge ||
+            error.kind() == FileError::Kind::NotRegularFile)
             return ReadOutcome::Unreadable;
-        throw SettingsError(path + ": " + message);
+        throw SettingsError(path + ": " + error.what());
     }
 }
 

@@ -56,8 +56,16 @@ std::optional<DrawTable> DrawTable::fromText(std::string_view text, std::string&
         return std::nullopt;
     }
     DrawTable table;
-    for (const FileDraw& draw : contents.draws)
+    for (const FileDraw& draw : contents.draws) {
+        // An import takes a draw without its bonus number; the program's update does not,
+        // so such a draw is never served.
+        if (draw.record.Zusatzzahl == 0) {
+            error = "Zeile " + std::to_string(draw.line) +
+                    ": ohne Zusatzzahl, die das Programm beim Aktualisieren braucht";
+            return std::nullopt;
+        }
         table.draws_.push_back({draw.record.Datum, draw.record.Zahlen, draw.record.Zusatzzahl});
+    }
     std::sort(table.draws_.begin(), table.draws_.end(),
               [](const ServedDraw& a, const ServedDraw& b) { return a.date < b.date; });
     return table;

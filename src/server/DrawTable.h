@@ -33,7 +33,8 @@ class DrawTable {
     static DrawTable sample();
 
     // The draws of a draw file in any layout the program imports (its export, CSV, ...).
-    // On the first rejected line: nothing, and error says which line and why.
+    // On the first rejected line, or a draw without its bonus number: nothing, and error
+    // says which line and why.
     static std::optional<DrawTable> fromText(std::string_view text, std::string& error);
 
     bool isSample() const { return sample_; }

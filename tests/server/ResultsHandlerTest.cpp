@@ -132,6 +132,10 @@ TEST(DrawTableTest, AFileWithABadLineIsRefusedNamingTheLine) {
         {"06.11.2022,4,11,19,26,38,42,7,256;\n", "Zeile 1: das achte Feld"},
         {"06.11.2022,4,11,19,26,38,4,7,10;\n", "Zeile 1: die 4 steht zweimal"},
         {"06.11.2022,4,11,19,07,38,42,7,10;\n", "Zeile 1: die Zusatzzahl 7 steht auch"},
+        {"09.10.2022,4,11,19,26,38,7,0;\n",
+         "Zeile 1: ohne Zusatzzahl, die das Programm beim Aktualisieren braucht"},
+        {"2022-11-06;4;11;19;26;38;42\n",
+         "Zeile 1: ohne Zusatzzahl, die das Programm beim Aktualisieren braucht"},
         {"06.11.2022,4,11,19,26,38,42,7,0;\n06.11.2022,1,2,3,4,5,6,7,0;\nx\n",
          "Zeile 2: der 06.11.2022 steht schon in Zeile 1, mit anderen Zahlen (and 1 more lines)"},
     };

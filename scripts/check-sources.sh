@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a tracked C++ source under src/, tests/ or bench/ is named in no CMakeLists.txt:
-# sources are listed explicitly, so a forgotten file would silently not be built.
+# Fails when a tracked C++ source under src/, tests/, bench/ or fuzz/ is named in no
+# CMakeLists.txt (a fuzz target: in fuzz/targets.txt): sources are listed explicitly, so a
+# forgotten file would silently not be built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 missing=0
@@ -8,6 +9,7 @@ while IFS= read -r file; do
   dir=$(dirname "$file")
   name=$(basename "$file")
   found=0
+  if [ "$dir" = fuzz ] && grep -qxF -- "${name%.cpp}" fuzz/targets.txt; then found=1; fi
   # The nearest CMakeLists.txt at or above the file's folder names it relative to itself.
   d="$dir"
   while :; do
@@ -23,5 +25,5 @@ while IFS= read -r file; do
     echo "not in any CMakeLists.txt: $file ($name)" >&2
     missing=1
   fi
-done < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp')
+done < <(git ls-files 'src/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp')
 exit "$missing"

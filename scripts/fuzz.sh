@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
-targets=(history_form reply_parser tip_file settings_reg tip_cells server_query draw_file)
+# The targets CMake builds, one per line.
+mapfile -t targets <fuzz/targets.txt
 
 command -v clang++-14 >/dev/null || {
   echo "clang++-14 is missing (Debian packages clang-14 and libclang-rt-14-dev)" >&2

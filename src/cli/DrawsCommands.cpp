@@ -10,7 +10,6 @@
 #include <ostream>
 
 #include "cli/ConsoleText.h"
-#include "cli/HistoryLock.h"
 #include "common/DateSerial.h"
 #include "common/FileError.h"
 #include "common/NumberText.h"
@@ -24,6 +23,7 @@
 #include "history/DrawListing.h"
 #include "history/HistoryExport.h"
 #include "platform/FileLocations.h"
+#include "platform/qt/HistoryLock.h"
 #include "tipsheet/TipFile.h"
 #include "tipsheet/TipSheet.h"
 

@@ -10,7 +10,7 @@
 namespace varo::cli {
 namespace {
 
-struct OptionSpec {
+struct KnownOption {
     const char* name;
     bool takesValue;
     // The commands it belongs to; --data belongs to all.
@@ -18,7 +18,7 @@ struct OptionSpec {
 };
 
 // Help, Import, Export, List, Check
-constexpr std::array<OptionSpec, 7> kOptions{{
+constexpr std::array<KnownOption, 7> kOptions{{
     {"--replace", false, {false, true, false, false, false}},
     {"--dry-run", false, {false, true, false, false, false}},
     {"--skip-bad", false, {false, true, false, false, false}},
@@ -28,9 +28,9 @@ constexpr std::array<OptionSpec, 7> kOptions{{
     {"--data", true, {true, true, true, true, true}},
 }};
 
-const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+const KnownOption* findOption(std::string_view name) {
+    for (const KnownOption& option : kOptions)
+        if (name == option.name) return &option;
     return nullptr;
 }
 
@@ -136,7 +136,7 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
     }
 
     std::vector<std::string> positional;
-    std::vector<const OptionSpec*> given;
+    std::vector<const KnownOption*> given;
     bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -150,19 +150,19 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
-        const OptionSpec* spec = findOption(name);
-        if (!spec) {
+        const KnownOption* option = findOption(name);
+        if (!option) {
             error = "unbekannte Option " + quote(arg);
             return std::nullopt;
         }
-        if (std::find(given.begin(), given.end(), spec) != given.end()) {
-            error = std::string(spec->name) + " ist doppelt angegeben";
+        if (std::find(given.begin(), given.end(), option) != given.end()) {
+            error = std::string(option->name) + " ist doppelt angegeben";
             return std::nullopt;
         }
-        given.push_back(spec);
-        if (!spec->takesValue) {
+        given.push_back(option);
+        if (!option->takesValue) {
             if (equals != std::string::npos) {
-                error = std::string(spec->name) + " nimmt keinen Wert";
+                error = std::string(option->name) + " nimmt keinen Wert";
                 return std::nullopt;
             }
             if (name == "--replace") options.replace = true;
@@ -177,7 +177,7 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            error = std::string(spec->name) + " braucht einen Wert";
+            error = std::string(option->name) + " braucht einen Wert";
             return std::nullopt;
         }
         if (!takeValue(options, name, value, error)) return std::nullopt;
@@ -205,9 +205,9 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
         return std::nullopt;
     }
     if (takesFile) options.file = positional[1];
-    for (const OptionSpec* spec : given) {
-        if (!spec->commands[static_cast<std::size_t>(*command)]) {
-            error = std::string(spec->name) + " gehört nicht zu " + commandName(*command);
+    for (const KnownOption* option : given) {
+        if (!option->commands[static_cast<std::size_t>(*command)]) {
+            error = std::string(option->name) + " gehört nicht zu " + commandName(*command);
             return std::nullopt;
         }
     }

@@ -5,7 +5,7 @@
 
 class QLockFile;
 
-namespace varo::cli {
+namespace varo {
 
 // Holds the window's lock while varo-draws writes the history, so that a running window never
 // has the history changed under it and a window started meanwhile does not open it. The lock
@@ -28,4 +28,4 @@ class HistoryLock {
     bool heldElsewhere_ = false;
 };
 
-}  // namespace varo::cli
+}  // namespace varo

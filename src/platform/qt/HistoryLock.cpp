@@ -1,11 +1,11 @@
-#include "cli/HistoryLock.h"
+#include "platform/qt/HistoryLock.h"
 
 #include <QLockFile>
 #include <QString>
 
 #include "history/DrawHistoryFile.h"
 
-namespace varo::cli {
+namespace varo {
 
 HistoryLock::HistoryLock(const std::string& dataFolder)
     : lock_(std::make_unique<QLockFile>(QString::fromStdString(dataFolder + kHistoryLockFile))) {
@@ -16,4 +16,4 @@ HistoryLock::HistoryLock(const std::string& dataFolder)
 
 HistoryLock::~HistoryLock() = default;
 
-}  // namespace varo::cli
+}  // namespace varo

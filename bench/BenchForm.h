@@ -9,14 +9,11 @@ namespace varo::bench {
 // A form on the tests' platform fakes over a history of this many weekly draws, as
 // after start-up.
 struct BenchForm {
-    explicit BenchForm(int records) : form{{ui, shell, clock, sound, writeBenchHistory(records)}} {
+    explicit BenchForm(int records) : form{platform.services(writeBenchHistory(records))} {
         form.FormCreate(440);
     }
 
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock{46366.0};
-    test::FakeSound sound;
+    test::FakePlatform platform;
     TForm1 form;
 };
 

@@ -20,9 +20,9 @@ BENCHMARK(BM_DefaultRun)->Unit(benchmark::kMillisecond);
 // (no past draw may share 3 numbers): the run uses up the whole budget on tip 1.
 void BM_ExhaustedRun(benchmark::State& state) {
     BenchForm bench(3300);
-    bench.form.upDown[7].setPosition(10000);
+    bench.form.upDown[varo::kRunLimitSpin].setPosition(10000);
     bench.form.UpDown7Changing();
-    bench.form.upDown[6].setPosition(3);
+    bench.form.upDown[varo::kHistoryMatchSpin].setPosition(3);
     for (auto _ : state) {
         bench.form.Label28Click();
         if (bench.form.statusPanels[1] != "Ändern Sie die Parameter um 12 Tipps zuberechnen")

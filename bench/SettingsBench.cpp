@@ -44,11 +44,8 @@ void BM_SettingsStartAndClose(benchmark::State& state) {
         folder.writeFile("Varo.reg", std::vector<unsigned char>(text.begin(), text.end()));
         state.ResumeTiming();
         RegistryFileStore store(path);
-        test::FakeUi ui;
-        test::FakeShell shell;
-        test::FixedClock clock(46366.0);
-        test::FakeSound sound;
-        TForm1 form({ui, shell, clock, sound, folder.path(), &store});
+        test::FakePlatform platform;
+        TForm1 form(platform.services(folder.path(), &store));
         form.FormCreate(kDesignOuterHeight);
         form.FormClose();
     }

@@ -21,8 +21,8 @@
 namespace {
 
 using namespace varo;
+using test::kToday;
 
-constexpr double kToday = 46366.0;  // 10.12.2026
 const double kPickerFirst = dateFromCivil(1962, 10, 7);
 const double kPickerLast = dateFromCivil(9999, 12, 31);
 
@@ -128,11 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c.operations & 0x8000 || !historyBytes.empty())
         folder.write(kZahlenFile, historyBytes.data(), historyBytes.size());
 
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock(kToday);
-    test::FakeSound sound;
-    TForm1 form({ui, shell, clock, sound, folder.path()});
+    test::FakePlatform platform{kToday};
+    test::FakeUi& ui = platform.ui;
+    TForm1 form(platform.services(folder.path()));
     run([&] { form.FormCreate(kDesignOuterHeight); });
 
     for (std::size_t n = 1; n <= kCheckBoxCount; ++n)
@@ -176,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ops & kGenerator) {
         // A short run: a few thousand candidates at most, so each input stays fast. The big
         // budget reaches the points where the run loosens its limits.
-        form.upDown[7].setPosition(1);
+        form.upDown[kRunLimitSpin].setPosition(1);
         form.UpDown7Changing();
         form.LaufMax = (ops & kBigBudget) ? 20000 + c.laufMax % 1024 : 1 + c.laufMax % 4000;
         form.random.setState(c.seed);

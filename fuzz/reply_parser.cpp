@@ -15,8 +15,7 @@
 namespace {
 
 using namespace varo;
-
-constexpr double kToday = 46366.0;  // 10.12.2026, a Thursday
+using test::kToday;
 
 // Every request gets the same reply.
 class ReplayClient : public test::ImmediateHttpClient {
@@ -72,13 +71,10 @@ void checkUpdate(const std::string& body) {
     last.toBytes(bytes);
     folder.write(kZahlenFile, bytes, sizeof bytes);
 
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock(kToday);
-    test::FakeSound sound;
-    TForm1 form({ui, shell, clock, sound, folder.path()});
+    test::FakePlatform platform{kToday};
+    TForm1 form(platform.services(folder.path()));
     ReplayClient client(body);
-    form.setHttpClient(&client);
+    platform.network.target = &client;
     form.updateRepeatPause = std::chrono::milliseconds(0);
     // A reply that cannot be read is asked for three times at most: the update ends by itself.
     try {

@@ -112,16 +112,13 @@ void checkForm(const std::uint8_t* data, std::size_t size) {
     folder.write("Varo.reg", data, size);
     RegistryFileStore store(folder.path() + "Varo.reg");
 
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock(46366.0);
-    test::FakeSound sound;
-    TForm1 first({ui, shell, clock, sound, folder.path(), &store});
+    test::FakePlatform platform;
+    TForm1 first(platform.services(folder.path(), &store));
     first.FormCreate(kDesignOuterHeight);
     first.FormClose();
     FUZZ_CHECK(!store.damaged());
 
-    TForm1 second({ui, shell, clock, sound, folder.path(), &store});
+    TForm1 second(platform.services(folder.path(), &store));
     second.FormCreate(kDesignOuterHeight);
     for (const Setting& setting : settingsTable()) {
         if (!storedInState(setting, first.windowState)) continue;

@@ -21,8 +21,7 @@
 namespace {
 
 using namespace varo;
-
-constexpr double kToday = 46366.0;
+using test::kToday;
 
 // The number of a text as a plain reading of the rule: blanks, a sign, at least one digit and
 // nothing else, within 32 bits.
@@ -82,12 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> bytes = test::historyBytes(history());
     folder.write(kZahlenFile, bytes.data(), bytes.size());
 
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock(kToday);
-    clock.counter = 0x5EED;
-    test::FakeSound sound;
-    TForm1 form({ui, shell, clock, sound, folder.path()});
+    test::FakePlatform platform{kToday};
+    test::FakeUi& ui = platform.ui;
+    platform.clock.counter = 0x5EED;
+    TForm1 form(platform.services(folder.path()));
     form.FormCreate(kDesignOuterHeight);
 
     fuzz::FuzzInput in(data, size);

@@ -55,11 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fuzz::ScratchFolder folder;
     folder.clear();
     folder.write("tips.vtp", data, size);
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock(46366.0);
-    test::FakeSound sound;
-    TForm1 form({ui, shell, clock, sound, folder.path()});
+    test::FakePlatform platform;
+    test::FakeUi& ui = platform.ui;
+    TForm1 form(platform.services(folder.path()));
     form.Home = folder.path();
     form.ZahlenFile = kZahlenFile;
     ui.openAnswers.push_back(folder.path() + "tips.vtp");

@@ -7,6 +7,7 @@
 
 #include "app/TForm1.h"
 #include "gui/Application.h"
+#include "gui/DrawEntryDialog.h"
 #include "gui/MainWindow.h"
 #include "gui/SingleInstance.h"
 #include "platform/FileLocations.h"
@@ -46,15 +47,16 @@ int main(int argc, char* argv[]) {
         box.exec();
         return 0;
     }
+    varo::CurlHttpClient http;
+    varo::DrawEntryDialogView drawEntry;
     varo::FormServices services{ui, shell, clock, sound, data, &settings};
     services.soundFolders = varo::soundFolders(programFolder);
+    services.http = &http;
+    services.drawEntry = &drawEntry;
     varo::TForm1 form(services);
 
-    varo::CurlHttpClient http;
-    form.setHttpClient(&http);
-
     varo::MainWindow window(form);
-    varo::attachUi(ui, window);
+    varo::attachUi(ui, drawEntry, window);
     varo::closeOnTerminationSignals(&window);
     instance.onActivation([&window] { window.showInFront(); });
     if (!server.empty()) form.setServerForThisRun(server);

@@ -28,6 +28,8 @@
 
 namespace varo {
 
+class DrawEntryView;
+
 // 14.10.1962, the first draw of the bet: design date and minimum of the statistics start.
 inline const double kFirstDrawDate = dateFromCivil(1962, 10, 14);
 
@@ -35,7 +37,14 @@ struct GroupKind;
 class SettingsStore;
 
 // The pages of the main window in tab order. TabSheet2 exists with its tab hidden.
-enum class Page { TabSheet1, TabSheet2, TabSheet6, TabSheet5, TabSheet4, TabSheet3 };
+enum class Page {
+    TabSheet1,  // "Lottotipp", the tip sheet; shown at start
+    TabSheet2,  // "Zahlen der letzten Ziehung", never shown
+    TabSheet6,  // "Berechnungs-Optionen", the generator's options
+    TabSheet5,  // "Diagramm", the statistics chart
+    TabSheet4,  // "Datenbank", the draw history
+    TabSheet3,  // "Internet-Optionen", server and proxy
+};
 
 // Which part of the form a handler changed, so that the view refreshes just that part.
 enum class FormPart { All, Chart, Page, Status, DrawLines, Options, TipSheet };
@@ -53,6 +62,10 @@ struct FormServices {
     SettingsStore* settings = nullptr;
     // Folders searched for the win sound before the current folder; empty searches Home.
     std::vector<std::string> soundFolders = {};
+    // The results server's client; null: no update can reach a server.
+    HttpClient* http = nullptr;
+    // The draw entry dialog's view; null: every entry ends as cancelled.
+    DrawEntryView* drawEntry = nullptr;
 };
 
 // The main window's state as the desktop shows it.
@@ -108,8 +121,7 @@ class TForm1 {
     void SpeedButton13Click();  // lucky-number start
     void UpDown7Changing();     // the run limit or the number of tips changed
     // True when no draw since the statistics start date shares UpDown6 numbers with the tip.
-    bool Secheroderfuenfer(std::int32_t Tipp1, std::int32_t tipp2, std::int32_t tipp3,
-                           std::int32_t tipp4, std::int32_t tipp5, std::int32_t tipp6);
+    bool Secheroderfuenfer(const TipNumbers& tip);
 
     // Weekly update from the results server (TForm1Update.cpp).
     void AustiaBitBtn1();      // BitBtn1 "Datenbank aktualisieren" and SpeedButton10
@@ -117,7 +129,6 @@ class TForm1 {
     // Throws the file error that refuses a rewrite of the history while the update runs:
     // the update goes on appending to the file, and a replaced file would lose its draws.
     void refuseWhileUpdating() const;
-    void setHttpClient(HttpClient* client) { http_ = client; }
     bool BitBtn1Enabled = true;
     bool SpeedButton10Enabled = true;
     bool SpeedButton8Visible = false;  // the stop button; the update runs while it is shown
@@ -128,7 +139,7 @@ class TForm1 {
     std::string SoundName;
     std::int32_t LaufMax = 0;
     // The run limit the spin box sets: its position in thousands.
-    std::int32_t runLimit() const { return upDown[7].position * 1000; }
+    std::int32_t runLimit() const { return upDown[kRunLimitSpin].position * 1000; }
     bool sortieren = false;
     std::int32_t Groesse = 0;
     std::string Home;
@@ -252,7 +263,6 @@ class TForm1 {
     void pauseBeforeRepeat();
     void syncAppendedWeeks(const DrawHistoryFile& file);
     bool updating_ = false;
-    HttpClient* http_ = nullptr;
     // The start-up statistic worked: the update runs once the window is shown.
     bool startupUpdateDue_ = false;
     bool startingUp_ = false;

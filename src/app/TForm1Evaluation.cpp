@@ -54,7 +54,8 @@ void TForm1::playWinSound() {
 
 bool TForm1::excludedDay(double date) const {
     const int weekday = dayOfWeek(date);
-    return (!checkBox[16] && weekday == 1) || (!checkBox[17] && weekday == 4);
+    return (!checkBox[kSundayDrawsCheck] && weekday == 1) ||
+           (!checkBox[kWednesdayDrawsCheck] && weekday == 4);
 }
 
 void TForm1::showDraw(const DrawRecord& record, bool threeBlanks) {

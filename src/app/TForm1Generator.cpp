@@ -60,9 +60,8 @@ void TForm1::UpDown7Changing() {
     LaufMax = runLimit();
 }
 
-bool TForm1::Secheroderfuenfer(std::int32_t Tipp1, std::int32_t tipp2, std::int32_t tipp3,
-                               std::int32_t tipp4, std::int32_t tipp5, std::int32_t tipp6) {
-    const int atLeast = upDown[6].position;
+bool TForm1::Secheroderfuenfer(const TipNumbers& tip) {
+    const int atLeast = upDown[kHistoryMatchSpin].position;
     // A run compares many candidates with the same history; it reads the file once.
     std::optional<HistoryMatch> ownCopy;
     if (!generatorRunning_ || !runHistory_) ownCopy.emplace(history().scan());
@@ -72,24 +71,19 @@ bool TForm1::Secheroderfuenfer(std::int32_t Tipp1, std::int32_t tipp2, std::int3
     aktDatum = DateTimePicker2.date;
     emptyChart();
     changed(FormPart::Chart);
-    return match.noMatch({Tipp1, tipp2, tipp3, tipp4, tipp5, tipp6}, aktDatum, atLeast, current);
+    return match.noMatch(tip, aktDatum, atLeast, current);
 }
 
 void TForm1::Label28Click() {
     // The options the search relaxes are put back however the run ends; an error ends it
     // with the sheet check switched on again and the error reported.
-    ScopeGuard restore(
-        [this, forcedPair = checkBox[8],
-         limits = std::array{upDown[4].position, upDown[5].position, upDown[6].position}] {
-            sortieren = true;
-            generatorRunning_ = false;
-            runHistory_.reset();
-            checkBox[8] = forcedPair;
-            upDown[4].setPosition(limits[0]);
-            upDown[5].setPosition(limits[1]);
-            upDown[6].setPosition(limits[2]);
-            changed(FormPart::Options);
-        });
+    ScopeGuard restore([this, before = SearchOptions::fromControls(checkBox, upDown)] {
+        sortieren = true;
+        generatorRunning_ = false;
+        runHistory_.reset();
+        before.storeRelaxed(checkBox, upDown);
+        changed(FormPart::Options);
+    });
 
     sortieren = false;
     std::optional<BusyCursor> busy(std::in_place, services_.ui);
@@ -161,21 +155,22 @@ PreferredPool TForm1::buildRunPool() {
     };
     FormPoolHost host(*this);
     const PoolOptions options{
-        .pairs = checkBox[1],
-        .rarestPairs = checkBox[11],
-        .triples = checkBox[6],
-        .rarestTriples = checkBox[12],
-        .quadruples = checkBox[7],
-        .rarestQuadruples = checkBox[13],
-        .frequent = checkBox[2],
-        .rare = checkBox[10],
-        .onlyPreferred = checkBox[15],
+        .pairs = checkBox[kPreferPairsCheck],
+        .rarestPairs = checkBox[kRarestPairsCheck],
+        .triples = checkBox[kPreferTriplesCheck],
+        .rarestTriples = checkBox[kRarestTriplesCheck],
+        .quadruples = checkBox[kPreferQuadruplesCheck],
+        .rarestQuadruples = checkBox[kRarestQuadruplesCheck],
+        .frequent = checkBox[kPreferFrequentCheck],
+        .rare = checkBox[kPreferOverdueCheck],
+        .onlyPreferred = checkBox[kOnlyPreferredCheck],
     };
     return buildPreferredPool(options, host);
 }
 
 bool TForm1::searchTips(const PreferredPool& pool, const RunDraws& draws,
                         std::int32_t& runCounter) {
+    SearchOptions options = SearchOptions::fromControls(checkBox, upDown);
     SearchContext search{
         .pool = pool,
         .random = random,
@@ -184,24 +179,25 @@ bool TForm1::searchTips(const PreferredPool& pool, const RunDraws& draws,
         .generated = GeneratedTips,
         .lastDraw = draws.last,
         .drawBefore = draws.before,
-        .checkBox = checkBox,
-        .upDown = upDown,
+        .options = options,
         .showCandidate =
             [this](const std::string& line, bool repaint) {
                 statusPanels[1] = line;
                 changed(FormPart::Status);
                 if (repaint) services_.ui.repaint();
             },
-        .optionsChanged = [this] { changed(FormPart::Options); },
-        .historyTest =
-            [this](const TipNumbers& t) {
-                return Secheroderfuenfer(t[0], t[1], t[2], t[3], t[4], t[5]);
+        .optionsChanged =
+            [this](const SearchOptions& relaxed) {
+                relaxed.storeRelaxed(checkBox, upDown);
+                changed(FormPart::Options);
             },
+        .historyTest = [this](const TipNumbers& t) { return Secheroderfuenfer(t); },
     };
 
     for (int k = 1; k <= kTipCount; ++k) {
-        const bool searched = tips.cell(k, 1).empty() &&
-                              (k == 1 || (runCounter < LaufMax && upDown[8].position >= k));
+        const bool searched =
+            tips.cell(k, 1).empty() &&
+            (k == 1 || (runCounter < LaufMax && upDown[kTipCountSpin].position >= k));
         // An empty pool only ends the run when there is a tip to search: kept tips need none.
         if (searched && pool.pickRange <= 0) return false;
         TipNumbers result{};

@@ -53,7 +53,7 @@ void TForm1::BitBtn8Click() {
         dialog.presetFrom(records.back());
         // A draw has taken place by today at the latest.
         dialog.latestDrawDate = services_.clock.today();
-        if (services_.ui.showDrawEntry(dialog)) {
+        if (services_.drawEntry && services_.drawEntry->showDrawEntry(dialog)) {
             const DrawRecord entered = dialog.drawRecord();
             refuseWhileUpdating();
             // nearbyint rounds halves to even and takes any stored date without overflow.

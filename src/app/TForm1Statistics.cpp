@@ -48,8 +48,10 @@ void TForm1::finishStatistic(bool showChartPage) {
 void TForm1::groupStatistic(const GroupKind& kind) {
     BusyCursor busy(services_.ui);
     const std::vector<DrawRecord> draws = beginHistoryStatistic();
-    publishGroups(countGroups(draws, kind, aktDatum, {checkBox[16], checkBox[17]}, current),
-                  Series2);
+    publishGroups(
+        countGroups(draws, kind, aktDatum,
+                    {checkBox[kSundayDrawsCheck], checkBox[kWednesdayDrawsCheck]}, current),
+        Series2);
     finishStatistic(true);
 }
 
@@ -73,8 +75,10 @@ void TForm1::Button5Click() {
 void TForm1::SpeedButton9Click() {
     BusyCursor busy(services_.ui);
     const std::vector<DrawRecord> draws = beginHistoryStatistic();
-    publishSumDistribution(countSumDistribution(draws, aktDatum, {checkBox[16], checkBox[17]}),
-                           Series2);
+    publishSumDistribution(
+        countSumDistribution(draws, aktDatum,
+                             {checkBox[kSundayDrawsCheck], checkBox[kWednesdayDrawsCheck]}),
+        Series2);
     // The button sits on the chart page, which stays as it is.
     finishStatistic(false);
 }

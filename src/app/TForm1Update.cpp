@@ -88,7 +88,7 @@ void TForm1::AustiaBitBtn1() {
         changed(FormPart::Status);
     }
 
-    if (http_) http_->disconnect();
+    if (services_.http) services_.http->disconnect();
     updating_ = false;
     BitBtn1Enabled = true;
     SpeedButton10Enabled = true;
@@ -106,7 +106,7 @@ void TForm1::AustiaBitBtn1() {
 }
 
 bool TForm1::updateWeeks() {
-    if (!http_) return false;
+    if (!services_.http) return false;
     DrawHistoryFile file = history();
     DrawRecord record;
     try {
@@ -209,12 +209,12 @@ std::optional<HttpReply> TForm1::fetchWeek(double week, int proxyPort, HttpReque
 }
 
 std::optional<HttpReply> TForm1::awaitReply(const HttpRequest& request) {
-    http_->start(request);
+    services_.http->start(request);
     for (;;) {
         // A reply that has arrived is taken even when the stop button was pressed meanwhile.
-        if (std::optional<HttpReply> reply = http_->poll(kNetworkSliceMs)) return reply;
+        if (std::optional<HttpReply> reply = services_.http->poll(kNetworkSliceMs)) return reply;
         if (!SpeedButton8Visible) {
-            http_->cancel();
+            services_.http->cancel();
             return std::nullopt;
         }
         services_.ui.processEvents();

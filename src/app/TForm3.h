@@ -75,4 +75,12 @@ class TForm3 {
     ModalResult modalResult = ModalResult::None;
 };
 
+// Shows the draw entry dialog modally and writes the user's choices into its fields. True
+// when it was closed with OK; the view sets its modalResult.
+class DrawEntryView {
+  public:
+    virtual ~DrawEntryView() = default;
+    virtual bool showDrawEntry(TForm3& dialog) = 0;
+};
+
 }  // namespace varo

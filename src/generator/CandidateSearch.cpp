@@ -27,18 +27,19 @@ void append(std::string& line, std::int32_t value) {
 void relax(int k, SearchContext& c) {
     if (k < 3) return;
     const std::int64_t left = std::int64_t{c.laufMax} - c.runCounter;
+    SearchOptions& o = c.options;
     if (left == 20000) {
-        c.upDown[6].setPosition(6);
+        o.historyMatch = 6;
     } else if (left == 10000) {
-        c.upDown[5].setPosition(2);
-        c.upDown[4].setPosition(1);
+        o.maxDrawBefore = 2;
+        o.maxLastDraw = 1;
     } else if (left == 5000) {
-        c.upDown[5].setPosition(3);
-        c.upDown[4].setPosition(2);
+        o.maxDrawBefore = 3;
+        o.maxLastDraw = 2;
     } else {
         return;
     }
-    if (c.optionsChanged) c.optionsChanged();
+    if (c.optionsChanged) c.optionsChanged(o);
 }
 
 }  // namespace
@@ -65,30 +66,31 @@ bool passesOverlap(int k, const TipNumbers& tip, const SearchContext& c) {
         most = std::max(most, sharedWith(tip, earlier.data(), earlier.size()));
     }
     if (most == 6) return false;
-    return !(c.checkBox[3] && most > c.upDown[3].position);
+    return !(c.options.limitOverlap && most > c.options.maxOverlap);
 }
 
 bool passesForcedPair(const TipNumbers& t, const SearchContext& c) {
-    if (!c.checkBox[8]) return true;
+    if (!c.options.forcedPair) return true;
     for (std::size_t i = 0; i + 1 < t.size(); ++i)
         if (t[i] + 1 == t[i + 1]) return true;
     return false;
 }
 
 bool passesNoRunOfThree(const TipNumbers& t, const SearchContext& c) {
-    if (!c.checkBox[18]) return true;
+    if (!c.options.noRunOfThree) return true;
     for (std::size_t i = 0; i + 2 < t.size(); ++i)
         if (t[i] + 1 == t[i + 1] && t[i + 1] + 1 == t[i + 2]) return false;
     return true;
 }
 
 bool passesSum(std::int32_t sum, const SearchContext& c) {
-    return sum >= c.upDown[1].position && sum <= c.upDown[2].position;
+    return sum >= c.options.sumFrom && sum <= c.options.sumTo;
 }
 
 bool passesLastDraws(const TipNumbers& tip, const SearchContext& c) {
-    if (c.checkBox[4] && sharedWith(tip, c.lastDraw.data(), 7) > c.upDown[4].position) return false;
-    if (c.checkBox[5] && sharedWith(tip, c.drawBefore.data(), 7) > c.upDown[5].position)
+    const SearchOptions& o = c.options;
+    if (o.limitLastDraw && sharedWith(tip, c.lastDraw.data(), 7) > o.maxLastDraw) return false;
+    if (o.limitDrawBefore && sharedWith(tip, c.drawBefore.data(), 7) > o.maxDrawBefore)
         return false;
     return true;
 }
@@ -100,9 +102,9 @@ TipNumbers searchTip(int k, SearchContext& c) {
     while (p < 6 && c.runCounter < c.laufMax) {
         ++c.runCounter;
         // The forced pair is given up at exactly half the budget (never for an odd one).
-        if (2 * std::int64_t{c.runCounter} == c.laufMax && c.checkBox[8]) {
-            c.checkBox[8] = false;
-            if (c.optionsChanged) c.optionsChanged();
+        if (2 * std::int64_t{c.runCounter} == c.laufMax && c.options.forcedPair) {
+            c.options.forcedPair = false;
+            if (c.optionsChanged) c.optionsChanged(c.options);
         }
         relax(k, c);
 
@@ -118,10 +120,11 @@ TipNumbers searchTip(int k, SearchContext& c) {
         std::sort(candidate.begin(), candidate.end());
         if (c.showCandidate) c.showCandidate(candidateLine(k, candidate, sum), k >= 2);
 
-        const bool accepted = passesOverlap(k, candidate, c) && passesForcedPair(candidate, c) &&
-                              passesNoRunOfThree(candidate, c) && passesSum(sum, c) &&
-                              passesLastDraws(candidate, c) &&
-                              (!c.checkBox[9] || !c.historyTest || c.historyTest(candidate));
+        const bool accepted =
+            passesOverlap(k, candidate, c) && passesForcedPair(candidate, c) &&
+            passesNoRunOfThree(candidate, c) && passesSum(sum, c) &&
+            passesLastDraws(candidate, c) &&
+            (!c.options.historyTest || !c.historyTest || c.historyTest(candidate));
         if (!accepted) {
             candidate.fill(0);
             p = 0;

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "common/Controls.h"
 #include "generator/HistoryMatch.h"
 #include "generator/PreferredPool.h"
 #include "generator/RandomSource.h"
+#include "generator/SearchOptions.h"
 #include "tipsheet/TipSheetNames.h"
 
 namespace varo {
@@ -16,8 +16,8 @@ namespace varo {
 using DrawNumbers = std::array<std::int32_t, 7>;  // six numbers, then the bonus number
 using GeneratedTips = std::array<TipNumbers, kTipCount>;
 
-// Everything one tip's search works with. The option controls are the window's own: the
-// search reads them at every test and relaxes some of them as the budget runs down.
+// Everything one tip's search works with. The search reads its options at every test and
+// relaxes some of them as the budget runs down.
 // Build it with designated initializers: several members share a type (lastDraw and
 // drawBefore), and only the names keep them apart.
 struct SearchContext {
@@ -28,13 +28,12 @@ struct SearchContext {
     const GeneratedTips& generated;
     DrawNumbers lastDraw{};
     DrawNumbers drawBefore{};
-    CheckBoxes& checkBox;
-    SpinBoxes& upDown;
+    SearchOptions& options;
     // Every complete candidate's status line; from tip 2 on the window is repainted too.
     std::function<void(const std::string& line, bool repaint)> showCandidate;
     // The options changed through the relaxation.
-    std::function<void()> optionsChanged;
-    // The history test: true when no past draw matches the tip in UpDown6 numbers.
+    std::function<void(const SearchOptions&)> optionsChanged;
+    // The history test: true when no past draw shares options.historyMatch numbers with it.
     std::function<bool(const TipNumbers&)> historyTest;
 };
 

@@ -60,15 +60,14 @@ void setUpApplication(QApplication& app) {
     QApplication::setFont(font);
 }
 
-void attachUi(QtUi& ui, MainWindow& window) {
+void attachUi(QtUi& ui, DrawEntryDialogView& drawEntry, MainWindow& window) {
     ui.setWindow(&window);
     ui.setPageScaler([&window](double ratio) { window.scalePages(ratio); });
     ui.setWindowResizer([&window](int outerWidth, int outerHeight) {
         window.resizeOuter(outerWidth, outerHeight);
     });
     ui.setBeforeRepaint([&window] { window.flushPendingRefresh(); });
-    ui.setDrawEntryView(
-        [&window](TForm3& dialog) { return DrawEntryDialog::showModal(dialog, &window); });
+    drawEntry.setParent(&window);
     ui.setImportPreviewView([&window](const ImportPreview& preview) {
         return ImportPreviewDialog::showModal(preview, &window);
     });

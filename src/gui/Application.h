@@ -8,15 +8,16 @@ class QApplication;
 
 namespace varo {
 
+class DrawEntryDialogView;
 class MainWindow;
 class QtUi;
 
 // Application-wide set-up of the view: names, German locale and Qt texts, style and font.
 void setUpApplication(QApplication& app);
 
-// Makes the window the owner of the dialogs, the scaler of the pages and the one that takes
-// a stored size.
-void attachUi(QtUi& ui, MainWindow& window);
+// Makes the window the owner of the dialogs (the draw entry dialog too), the scaler of the
+// pages and the one that takes a stored size.
+void attachUi(QtUi& ui, DrawEntryDialogView& drawEntry, MainWindow& window);
 
 // Closes the window through its normal close path when SIGTERM or SIGINT arrives, as when
 // the desktop session ends, also while a dialog is open.

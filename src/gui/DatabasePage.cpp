@@ -75,7 +75,7 @@ DatabasePage::DatabasePage(TForm1& form, FormBinding<TForm1>::Runner runner)
     // The run limit is taken again at every change.
     bind().spinBox(
         widgets::spinBox(page, "UpDown7", "Edit55", "Max.Berechnungsläufe", {300, 222, 80, 24}),
-        form.upDown[7], &TForm1::UpDown7Changing);
+        form.upDown[kRunLimitSpin], &TForm1::UpDown7Changing);
     widgets::label(page, "Label58", "Tausend", {388, 224, 80, 20});
 
     // A scratch text buffer of the update and the printout; never shown.

@@ -38,4 +38,14 @@ class DrawEntryDialog : public QDialog {
     QAbstractButton* abort_ = nullptr;
 };
 
+// The form's draw entry view: the dialog, modal over the main window once it is set.
+class DrawEntryDialogView : public DrawEntryView {
+  public:
+    void setParent(QWidget* parent) { parent_ = parent; }
+    bool showDrawEntry(TForm3& form) override { return DrawEntryDialog::showModal(form, parent_); }
+
+  private:
+    QWidget* parent_ = nullptr;
+};
+
 }  // namespace varo

@@ -46,11 +46,11 @@ OptionsPage::OptionsPage(TForm1& form, FormBinding<TForm1>::Runner runner)
         {kLeft, rowY(0), 400, 20});
     bind().spinBox(widgets::spinBox(page, "UpDown1", "Edit37", "Quersumme von",
                                     gapAfter(sumLabel, kLeft, rowY(0), "Quersummer von", 18)),
-                   form.upDown[1]);
+                   form.upDown[kSumFromSpin]);
     bind().spinBox(widgets::spinBox(page, "UpDown2", "Edit38", "Quersumme bis",
                                     gapAfter(sumLabel, kLeft, rowY(0),
                                              "Quersummer von                  bis", 21)),
-                   form.upDown[2]);
+                   form.upDown[kSumToSpin]);
 
     struct Row {
         int number;

@@ -104,8 +104,8 @@ TipPage::TipPage(TForm1& form, FormBinding<TForm1>::Runner runner)
         widgets::checkBox(this, "CheckBox17", "Mittwoch Ziehungen", {392, 222, 100, 20});
     sunday->setVisible(false);
     wednesday->setVisible(false);
-    bind().checkBox(sunday, form.checkBox[16]);
-    bind().checkBox(wednesday, form.checkBox[17]);
+    bind().checkBox(sunday, form.checkBox[kSundayDrawsCheck]);
+    bind().checkBox(wednesday, form.checkBox[kWednesdayDrawsCheck]);
 
     buildGrid();
 
@@ -139,7 +139,7 @@ TipPage::TipPage(TForm1& form, FormBinding<TForm1>::Runner runner)
     // The number of tips also takes the run limit again from its own spin box.
     bind().spinBox(
         widgets::spinBox(this, "UpDown8", "Edit80", "Anzahl der Tipps", {22, 350, 50, 24}),
-        form.upDown[8], &TForm1::UpDown7Changing);
+        form.upDown[kTipCountSpin], &TForm1::UpDown7Changing);
     auto* compute = widgets::button(
         this, "BitBtn4", "Tipps berechnen", {80, 348, 132, 28},
         "Die eingestellt Anzahl von Tipps wird mit den vorgegebenen Parametern berechnet");

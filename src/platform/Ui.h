@@ -7,8 +7,6 @@
 
 namespace varo {
 
-class TForm3;
-
 // What a file open or save dialog shows.
 struct FileDialogSettings {
     std::string title;             // empty: the toolkit's own title
@@ -60,10 +58,6 @@ class Ui {
     virtual std::optional<std::string> openFileName(const FileDialogSettings& settings) = 0;
     virtual std::optional<std::string> saveFileName(const FileDialogSettings& settings) = 0;
 
-    // Shows the draw entry dialog modally; the user's choices are written into its fields.
-    // True when it was closed with OK; the view sets its modalResult. The platform never
-    // looks into the dialog: without a view it answers false.
-    virtual bool showDrawEntry(TForm3& dialog) = 0;
     // Shows what an import of draws would do; the player's choice, or nothing to cancel.
     virtual std::optional<ImportChoice> previewImport(const ImportPreview& preview) = 0;
 };

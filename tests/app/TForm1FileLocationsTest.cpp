@@ -30,7 +30,7 @@ class TForm1FileLocationsTest : public ::testing::Test {
 
     TForm1 installedForm() {
         const std::string program = prefix.path() + "bin";
-        FormServices services{ui, shell, clock, sound, dataFolder(program)};
+        FormServices services = platform.services(dataFolder(program));
         services.soundFolders = soundFolders(program);
         return TForm1(services);
     }
@@ -46,10 +46,11 @@ class TForm1FileLocationsTest : public ::testing::Test {
     TempDir prefix;
     TempDir home;
     test::ScopedVariable dataHome{"XDG_DATA_HOME", (home.path() + "data").c_str()};
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock{46366.0};
-    test::FakeSound sound;
+    test::FakePlatform platform;
+    test::FakeUi& ui = platform.ui;
+    test::FakeShell& shell = platform.shell;
+    test::FixedClock& clock = platform.clock;
+    test::FakeSound& sound = platform.sound;
 };
 
 TEST_F(TForm1FileLocationsTest, TheHistoryIsReadFromTheUsersDataFolder) {

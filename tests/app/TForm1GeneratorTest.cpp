@@ -213,8 +213,8 @@ TEST_F(TForm1GeneratorTest, RunLimitFollowsItsSpinBoxOnly) {
 
 TEST_F(TForm1GeneratorTest, HistoryTestLeavesAnEmptyChartAndTheStartDate) {
     const DrawRecord& first = draws.front();
-    const bool free = form.Secheroderfuenfer(first.Zahlen[0], first.Zahlen[1], first.Zahlen[2],
-                                             first.Zahlen[3], first.Zahlen[4], 0);
+    const bool free = form.Secheroderfuenfer(
+        {first.Zahlen[0], first.Zahlen[1], first.Zahlen[2], first.Zahlen[3], first.Zahlen[4], 0});
     EXPECT_FALSE(free);  // five of the first draw
     EXPECT_EQ(form.Series2.count(), 0);
     EXPECT_EQ(form.aktDatum, form.DateTimePicker2.date);

@@ -277,7 +277,7 @@ TEST_F(TForm1HistoryTest, ARebuildThatStoresDrawsKeepsTheOldHistoryOnlyAsTheBack
     const auto before = folder.readFile("varo.dat");
     form.FormCreate(466);
     WeeklyDraws server;
-    form.setHttpClient(&server);
+    platform.network.target = &server;
     form.DateTimePicker1.setDate(clock.today() - 14);
     ui.yesNoAnswers = {true};
     form.BitBtn2Click();

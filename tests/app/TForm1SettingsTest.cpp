@@ -26,8 +26,8 @@ namespace varo {
 namespace {
 
 using test::draw;
+using test::kToday;
 
-constexpr double kToday = 46366.0;        // 10.12.2026
 constexpr double kFirstSunday = 22933.0;  // 14.10.1962
 constexpr int kStartHeight = 466;
 
@@ -49,10 +49,10 @@ StoredValue dateValue(double date) {
 // A form started on fake services over a settings store that the test fills first.
 class TForm1SettingsTest : public ::testing::Test {
   protected:
-    TForm1SettingsTest() : clock(kToday) {}
+    TForm1SettingsTest() : platform(kToday) {}
 
     TForm1& start(SettingsStore* store) {
-        form.emplace(FormServices{ui, shell, clock, sound, folder.path(), store});
+        form.emplace(platform.services(folder.path(), store));
         form->FormCreate(kStartHeight);
         return *form;
     }
@@ -66,10 +66,11 @@ class TForm1SettingsTest : public ::testing::Test {
     }
 
     test::TempDir folder;
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock;
-    test::FakeSound sound;
+    test::FakePlatform platform;
+    test::FakeUi& ui = platform.ui;
+    test::FakeShell& shell = platform.shell;
+    test::FixedClock& clock = platform.clock;
+    test::FakeSound& sound = platform.sound;
     test::FakeSettingsStore settings;
     std::optional<TForm1> form;
 };

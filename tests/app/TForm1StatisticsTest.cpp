@@ -16,13 +16,13 @@ namespace varo {
 namespace {
 
 using test::draw;
+using test::kToday;
 
-constexpr double kToday = 46366.0;   // 10.12.2026
 constexpr double kSunday = 22933.0;  // 14.10.1962
 
 class TForm1StatisticsTest : public ::testing::Test {
   protected:
-    TForm1StatisticsTest() : clock(kToday), form({ui, shell, clock, sound, folder.path()}) {
+    TForm1StatisticsTest() : platform(kToday), form(platform.services(folder.path())) {
         form.setChangeListener([this](FormPart part) { changes.push_back(part); });
     }
 
@@ -35,10 +35,11 @@ class TForm1StatisticsTest : public ::testing::Test {
     }
 
     test::TempDir folder;
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock;
-    test::FakeSound sound;
+    test::FakePlatform platform;
+    test::FakeUi& ui = platform.ui;
+    test::FakeShell& shell = platform.shell;
+    test::FixedClock& clock = platform.clock;
+    test::FakeSound& sound = platform.sound;
     TForm1 form;
     std::vector<FormPart> changes;
 };

@@ -153,7 +153,7 @@ TEST_F(TForm1Test, LinkLabelPassesItsCaptionUnchanged) {
 }
 
 TEST_F(TForm1Test, HomeGetsATrailingSlash) {
-    TForm1 other({ui, shell, clock, sound, "/opt/varo"});
+    TForm1 other(platform.services("/opt/varo"));
     other.FormCreate(466);
     EXPECT_EQ(other.Home, "/opt/varo/");
     EXPECT_EQ(other.history().path(), "/opt/varo/varo.dat");

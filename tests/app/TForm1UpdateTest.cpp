@@ -54,7 +54,7 @@ class TForm1UpdateTest : public ::testing::Test {
     TForm1UpdateTest() {
         form.FormCreate(466);
         ui.messages.clear();
-        form.setHttpClient(&client);
+        platform.network.target = &client;
         form.updateRepeatPause = 1ms;
         ui.onProcessEvents = [this] { panelsAtEvents.push_back(form.statusPanels[0]); };
     }
@@ -77,11 +77,10 @@ class TForm1UpdateTest : public ::testing::Test {
     }
 
     test::TempDir folder;
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock{dateFromCivil(2022, 11, 21)};
-    test::FakeSound sound;
-    TForm1 form{{ui, shell, clock, sound, folder.path()}};
+    test::FakePlatform platform{dateFromCivil(2022, 11, 21)};
+    test::FakeUi& ui = platform.ui;
+    test::FixedClock& clock = platform.clock;
+    TForm1 form{platform.services(folder.path())};
 
     std::mutex mutex;
     std::map<std::string, Scripted> script;  // by Datum; anything else is answered 500
@@ -271,7 +270,7 @@ TEST_F(TForm1UpdateTest, AReplyThatArrivedWhenStopWasPressedIsStored) {
     writeHistory({draw(k30Oct2022, {1, 2, 3, 4, 5, 6, 7, 0})});
     AnsweredBeforeTheStop answered;
     answered.form = &form;
-    form.setHttpClient(&answered);
+    platform.network.target = &answered;
 
     form.AustiaBitBtn1();
 
@@ -454,7 +453,7 @@ TEST_F(TForm1UpdateTest, TheUpdateAsksTheServerOfTheOptionsOrOfTheCommandLine) {
     answer("20221105", 200, "x,4,11,19,26,38,42,7;");
     const std::string club = "https://ergebnisse.verein.example/varo";
     test::RoutingClient toClub{curl, club, server.base()};
-    form.setHttpClient(&toClub);
+    platform.network.target = &toClub;
 
     form.ServerURLEdit = "  " + club + "/ ";
     form.ServerURLEditExit();
@@ -496,16 +495,15 @@ class HostileServerTest : public ::testing::Test {
     }
     void routeTo(const std::string& base) {
         client = std::make_unique<test::RoutingClient>(curl, kResultsServer, base);
-        form.setHttpClient(client.get());
+        platform.network.target = client.get();
     }
     std::size_t storedDraws() const { return DrawHistoryFile(folder.path()).scan().size(); }
 
     test::TempDir folder;
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock{dateFromCivil(2022, 11, 21)};
-    test::FakeSound sound;
-    TForm1 form{{ui, shell, clock, sound, folder.path()}};
+    test::FakePlatform platform{dateFromCivil(2022, 11, 21)};
+    test::FakeUi& ui = platform.ui;
+    test::FixedClock& clock = platform.clock;
+    TForm1 form{platform.services(folder.path())};
     CurlHttpClient curl;
     std::unique_ptr<test::RawServer> server;
     std::unique_ptr<test::RoutingClient> client;
@@ -622,8 +620,8 @@ TEST_F(HostileServerTest, TheStartUpUpdateWaitsForTheShownWindowAndEndsByItself)
         return test::RawServer::reply("200 OK", "<html><title>Proxy-Anmeldung</title></html>");
     });
     // A second creation, as at a start of the program with this server answering.
-    TForm1 started{{ui, shell, clock, sound, folder.path()}};
-    started.setHttpClient(client.get());
+    TForm1 started{platform.services(folder.path())};
+    platform.network.target = client.get();
     started.updateRepeatPause = 1ms;
 
     started.FormCreate(466);
@@ -640,9 +638,9 @@ TEST_F(HostileServerTest, TheStartUpUpdateWaitsForTheShownWindowAndEndsByItself)
     EXPECT_EQ(requests, 3);
 
     // A start with no server at all says so in the status bar, without a message box.
-    TForm1 alone{{ui, shell, clock, sound, folder.path()}};
+    TForm1 alone{platform.services(folder.path())};
     routeTo("http://127.0.0.1:" + std::to_string(test::unusedPort()));
-    alone.setHttpClient(client.get());
+    platform.network.target = client.get();
     alone.FormCreate(466);
     alone.FormShow();
     EXPECT_EQ(alone.statusPanels[1], "Keine Verbindung zu localhost:8045 (Verbindung abgelehnt)");
@@ -655,11 +653,8 @@ TEST_F(HostileServerTest, TheStartUpUpdateWaitsForTheShownWindowAndEndsByItself)
 TEST(TForm1UpdateSpeedTest, ARebuildFrom1962AgainstTheLocalServer) {
     const double today = dateFromCivil(2026, 12, 10);
     const test::TempDir folder;
-    test::FakeUi ui;
-    test::FakeShell shell;
-    test::FixedClock clock{today};
-    test::FakeSound sound;
-    TForm1 form{{ui, shell, clock, sound, folder.path()}};
+    test::FakePlatform platform{today};
+    TForm1 form{platform.services(folder.path())};
     form.FormCreate(466);
 
     const server::DrawTable draws = server::DrawTable::sample();
@@ -669,7 +664,7 @@ TEST(TForm1UpdateSpeedTest, ARebuildFrom1962AgainstTheLocalServer) {
     CurlHttpClient curl;
     test::RoutingClient client{curl, kResultsServer,
                                "http://127.0.0.1:" + std::to_string(server.port())};
-    form.setHttpClient(&client);
+    platform.network.target = &client;
     form.DateTimePicker1.date = dateFromCivil(1962, 10, 14);
 
     const auto start = std::chrono::steady_clock::now();

@@ -16,7 +16,13 @@ namespace varo::test {
 
 namespace {
 
-constexpr double kToday = 46366.0;        // 10.12.2026
+// The writers run without any client: an update or a rebuild reaches no server and makes
+// no request at all, so every file call it makes is one of the history's own.
+FormServices offline(FormServices services) {
+    services.http = nullptr;
+    return services;
+}
+
 constexpr double kFirstSunday = 22933.0;  // 14.10.1962, the first of weeklyDraws
 
 std::string text(const std::vector<unsigned char>& bytes) {
@@ -78,10 +84,10 @@ std::string describe(const std::optional<std::string>& bytes) {
 }  // namespace
 
 Program::Program(const std::string& folder, bool withSettings)
-    : clock(kToday),
+    : platform(kToday),
       store(withSettings ? std::make_unique<RegistryFileStore>(folder + "Morvelt/Varo.reg")
                          : nullptr),
-      form({ui, shell, clock, sound, folder, store.get()}) {
+      form(offline(platform.services(folder, store.get()))) {
     form.FormCreate(466);
 }
 

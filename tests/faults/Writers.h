@@ -17,10 +17,11 @@ namespace varo::test {
 struct Program {
     Program(const std::string& folder, bool withSettings);
 
-    FakeUi ui;
-    FakeShell shell;
-    FixedClock clock;
-    FakeSound sound;
+    FakePlatform platform;
+    FakeUi& ui = platform.ui;
+    FakeShell& shell = platform.shell;
+    FixedClock& clock = platform.clock;
+    FakeSound& sound = platform.sound;
     std::unique_ptr<RegistryFileStore> store;
     TForm1 form;
 };

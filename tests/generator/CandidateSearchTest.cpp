@@ -12,7 +12,6 @@ class CandidateSearchTest : public ::testing::Test {
         for (int i = 0; i < 500; ++i)
             pool.entries[static_cast<std::size_t>(i)] = i % 43 + 1;
         pool.pickRange = 500;
-        checkBox = designCheckBoxes();
         random.setState(4711);
     }
 
@@ -25,8 +24,7 @@ class CandidateSearchTest : public ::testing::Test {
             .generated = generated,
             .lastDraw = {1, 2, 3, 4, 5, 6, 7},
             .drawBefore = {8, 9, 10, 11, 12, 13, 14},
-            .checkBox = checkBox,
-            .upDown = upDown,
+            .options = options,
             .showCandidate = [this](const std::string& line, bool) { lines.push_back(line); },
             .optionsChanged = {},
             .historyTest = {},
@@ -37,8 +35,7 @@ class CandidateSearchTest : public ::testing::Test {
     RandomSource random;
     std::int32_t counter = 0;
     GeneratedTips generated{};
-    CheckBoxes checkBox{};
-    SpinBoxes upDown = designSpinBoxes();
+    SearchOptions options = SearchOptions::fromControls(designCheckBoxes(), designSpinBoxes());
     std::vector<std::string> lines;
 };
 
@@ -71,7 +68,7 @@ TEST_F(CandidateSearchTest, OverlapWithEarlierTips) {
     EXPECT_FALSE(passesOverlap(3, {20, 21, 30, 31, 8, 9}, c));   // four
     EXPECT_TRUE(passesOverlap(1, {20, 21, 30, 31, 40, 41}, c));  // tip 1 has no earlier tip
     EXPECT_TRUE(passesOverlap(2, {1, 2, 3, 4, 5, 6}, c));        // only tips before k count
-    checkBox[3] = false;
+    options.limitOverlap = false;
     EXPECT_TRUE(passesOverlap(3, {20, 21, 30, 31, 40, 9}, c));
     EXPECT_FALSE(passesOverlap(3, {20, 21, 30, 31, 40, 41}, c));  // equal: fails anyway
 }
@@ -85,8 +82,8 @@ TEST_F(CandidateSearchTest, SumBoundsAndTheLastTwoDraws) {
     EXPECT_TRUE(passesLastDraws({15, 20, 25, 30, 35, 40}, c));
     EXPECT_FALSE(passesLastDraws({7, 20, 25, 30, 35, 40}, c));  // the bonus number counts
     EXPECT_FALSE(passesLastDraws({14, 20, 25, 30, 35, 40}, c));
-    upDown[4].position = 1;
-    checkBox[5] = false;
+    options.maxLastDraw = 1;
+    options.limitDrawBefore = false;
     EXPECT_TRUE(passesLastDraws({7, 14, 25, 30, 35, 40}, c));
 }
 
@@ -125,37 +122,37 @@ TEST_F(CandidateSearchTest, ACandidateCompletedOnTheLastRunIsNotTaken) {
 }
 
 TEST_F(CandidateSearchTest, SmallestBudgetDropsTheForcedPairAtHalfAndNeverRelaxes) {
-    upDown[1].position = 279;  // no sum can pass
-    upDown[2].position = 21;
+    options.sumFrom = 279;  // no sum can pass
+    options.sumTo = 21;
     SearchContext c = context(1000);
     int dropped = 0;
-    c.optionsChanged = [&] {
-        if (!checkBox[8] && dropped == 0) dropped = counter;
+    c.optionsChanged = [&](const SearchOptions& changed) {
+        if (!changed.forcedPair && dropped == 0) dropped = counter;
     };
     EXPECT_EQ(searchTip(5, c), TipNumbers{});
     EXPECT_EQ(counter, 1000);
     EXPECT_EQ(dropped, 500);
-    EXPECT_FALSE(checkBox[8]);
-    EXPECT_EQ(upDown[4].position, 0);
-    EXPECT_EQ(upDown[5].position, 0);
-    EXPECT_EQ(upDown[6].position, 5);
+    EXPECT_FALSE(options.forcedPair);
+    EXPECT_EQ(options.maxLastDraw, 0);
+    EXPECT_EQ(options.maxDrawBefore, 0);
+    EXPECT_EQ(options.historyMatch, 5);
 }
 
 TEST_F(CandidateSearchTest, RelaxationOnlyWhileTipsThreeToTwelveAreSearched) {
-    upDown[1].position = 279;
-    upDown[2].position = 21;
+    options.sumFrom = 279;
+    options.sumTo = 21;
     SearchContext second = context(30000);
     searchTip(2, second);
-    EXPECT_EQ(upDown[4].position, 0);
-    EXPECT_EQ(upDown[5].position, 0);
-    EXPECT_EQ(upDown[6].position, 5);
+    EXPECT_EQ(options.maxLastDraw, 0);
+    EXPECT_EQ(options.maxDrawBefore, 0);
+    EXPECT_EQ(options.historyMatch, 5);
 
     counter = 0;
     SearchContext third = context(30000);
     searchTip(3, third);
-    EXPECT_EQ(upDown[4].position, 2);
-    EXPECT_EQ(upDown[5].position, 3);
-    EXPECT_EQ(upDown[6].position, 6);
+    EXPECT_EQ(options.maxLastDraw, 2);
+    EXPECT_EQ(options.maxDrawBefore, 3);
+    EXPECT_EQ(options.historyMatch, 6);
 }
 
 TEST_F(CandidateSearchTest, APoolOfFewerThanSixNumbersEndsByBudget) {

@@ -36,8 +36,7 @@
 
 namespace varo {
 namespace {
-
-constexpr double kToday = 46366.0;  // the fixture's clock
+using test::kToday;
 
 // A case that does not end in time ends the whole test program, naming the case, instead of
 // leaving the run waiting for ever.
@@ -420,53 +419,50 @@ TEST_F(BadInputTest, ASearchThresholdThatIsNoNumberIsReported) {
 TEST_F(BadInputTest, AnUpdateWithAnyProxyEndsQuickly) {
     startWithHistory();
     RefusingClient refusing;
-    for (const bool withClient : {false, true}) {
-        form->setHttpClient(withClient ? &refusing : nullptr);
-        for (const Input& input : badInputs()) {
-            SCOPED_TRACE(input.label);
-            SCOPED_TRACE(withClient);
-            const Watchdog watchdog(std::string("proxy, ") + input.label, std::chrono::seconds(60));
-            for (const char* name : {"ProxyHostEdit", "ProxyPortEdit"}) {
-                QLineEdit* edit = find<QLineEdit>(name);
-                ASSERT_NE(edit, nullptr);
-                enter(edit, input.text, Entry::Pasted);
-            }
-            const std::string host = find<QLineEdit>("ProxyHostEdit")->text().toStdString();
-            const QString port = find<QLineEdit>("ProxyPortEdit")->text();
-            EXPECT_EQ(form->ProxyHostEdit, host);
-            EXPECT_EQ(form->ProxyPortEdit, port.toStdString());
-
-            refusing.requests.clear();
-            const std::vector<unsigned char> before = folder.readFile("varo.dat");
-            QElapsedTimer took;
-            took.start();
-            click("BitBtn1");
-            EXPECT_LT(took.elapsed(), 10000);
-            EXPECT_TRUE(find<QAbstractButton>("BitBtn1")->isEnabled());
-            EXPECT_FALSE(find<QAbstractButton>("SpeedButton8")->isVisible());
-            EXPECT_EQ(folder.readFile("varo.dat"), before);
-            // A port that is no number ends the update without a message box (the status bar
-            // says why); a server or proxy that refuses gets the one message that says what
-            // to do.
-            if (withClient && input.number) {
-                ASSERT_EQ(errors.size(), 1);
-                EXPECT_TRUE(errors.front().contains(host.empty() ? "varo-results-server"
-                                                                 : "Proxy-Einstellungen"))
-                    << errors.front().toStdString();
-            } else {
-                EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').left(200).toStdString();
-            }
-            errors.clear();
-            if (withClient && input.number) {
-                ASSERT_FALSE(refusing.requests.empty());
-                EXPECT_EQ(refusing.requests.front().proxyHost, host);
-                EXPECT_EQ(refusing.requests.front().proxyPort, *input.number);
-            }
-            if (!input.number) {
-                EXPECT_TRUE(refusing.requests.empty());
-            }
-            expectFormStillWorks();
+    network.target = &refusing;
+    for (const Input& input : badInputs()) {
+        SCOPED_TRACE(input.label);
+        const Watchdog watchdog(std::string("proxy, ") + input.label, std::chrono::seconds(60));
+        for (const char* name : {"ProxyHostEdit", "ProxyPortEdit"}) {
+            QLineEdit* edit = find<QLineEdit>(name);
+            ASSERT_NE(edit, nullptr);
+            enter(edit, input.text, Entry::Pasted);
         }
+        const std::string host = find<QLineEdit>("ProxyHostEdit")->text().toStdString();
+        const QString port = find<QLineEdit>("ProxyPortEdit")->text();
+        EXPECT_EQ(form->ProxyHostEdit, host);
+        EXPECT_EQ(form->ProxyPortEdit, port.toStdString());
+
+        refusing.requests.clear();
+        const std::vector<unsigned char> before = folder.readFile("varo.dat");
+        QElapsedTimer took;
+        took.start();
+        click("BitBtn1");
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_TRUE(find<QAbstractButton>("BitBtn1")->isEnabled());
+        EXPECT_FALSE(find<QAbstractButton>("SpeedButton8")->isVisible());
+        EXPECT_EQ(folder.readFile("varo.dat"), before);
+        // A port that is no number ends the update without a message box (the status bar
+        // says why); a server or proxy that refuses gets the one message that says what
+        // to do.
+        if (input.number) {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors.front().contains(host.empty() ? "varo-results-server"
+                                                             : "Proxy-Einstellungen"))
+                << errors.front().toStdString();
+        } else {
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').left(200).toStdString();
+        }
+        errors.clear();
+        if (input.number) {
+            ASSERT_FALSE(refusing.requests.empty());
+            EXPECT_EQ(refusing.requests.front().proxyHost, host);
+            EXPECT_EQ(refusing.requests.front().proxyPort, *input.number);
+        }
+        if (!input.number) {
+            EXPECT_TRUE(refusing.requests.empty());
+        }
+        expectFormStillWorks();
     }
 }
 
@@ -507,7 +503,7 @@ TEST_F(TerminationTest, DuringTheUpdateStopsItAndKeepsEveryRecordWhole) {
     server.onRequest = [](int request) {
         if (request == 3) std::raise(SIGTERM);
     };
-    form->setHttpClient(&server);
+    network.target = &server;
     find<QLineEdit>("ProxyHostEdit")->clear();
     QTimer::singleShot(0, [this] { click("BitBtn1"); });
     EXPECT_EQ(runUntilEnd(), 0);

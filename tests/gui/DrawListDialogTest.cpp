@@ -335,7 +335,7 @@ TEST_F(DrawListDialogTest, TheListCannotBeOpenedWhileTheUpdateRuns) {
     startOnDatabasePage();
     test::ScriptedHttp http;
     http.reply = test::ScriptedHttp::status(500, "Internal Server Error");
-    form->setHttpClient(&http);
+    network.target = &http;
     auto* opener = find<QAbstractButton>("DrawListButton");
     EXPECT_TRUE(opener->isEnabled());
     int requests = 0;

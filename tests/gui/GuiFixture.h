@@ -13,6 +13,7 @@
 
 #include "app/TForm1.h"
 #include "gui/Application.h"
+#include "gui/DrawEntryDialog.h"
 #include "gui/MainWindow.h"
 #include "platform/RegistryFileStore.h"
 #include "platform/qt/QtUi.h"
@@ -24,7 +25,7 @@ namespace varo::test {
 // The program's window wired as at start, with a fixed clock and a recording shell.
 class GuiFixture : public ::testing::Test {
   protected:
-    GuiFixture() : clock(46366.0) {
+    GuiFixture() : clock(kToday) {
         // Every modal dialog is answered at once, so no test waits for a person.
         dialogCloser_.setInterval(5);
         QObject::connect(&dialogCloser_, &QTimer::timeout, [this] {
@@ -43,10 +44,12 @@ class GuiFixture : public ::testing::Test {
     // when one is given.
     void create(SettingsStore* settings = nullptr) {
         window.reset();
-        form = std::make_unique<TForm1>(
-            FormServices{ui, shell, clock, sound, folder.path(), settings});
+        FormServices services{ui, shell, clock, sound, folder.path(), settings};
+        services.http = &network;
+        services.drawEntry = &drawEntry;
+        form = std::make_unique<TForm1>(services);
         window = std::make_unique<MainWindow>(*form);
-        attachUi(ui, *window);
+        attachUi(ui, drawEntry, *window);
     }
 
     void start(SettingsStore* settings = nullptr) {
@@ -71,6 +74,8 @@ class GuiFixture : public ::testing::Test {
     FakeShell shell;
     FixedClock clock;
     FakeSound sound;
+    SwitchedHttpClient network;  // plug a test's server in with network.target
+    DrawEntryDialogView drawEntry;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<MainWindow> window;
 

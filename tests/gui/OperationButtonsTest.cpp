@@ -42,7 +42,7 @@ class OperationButtonsTest : public test::GuiFixture {
         start();
         // The newest week is not there yet: nothing is stored, and every update asks again.
         http.reply = test::ScriptedHttp::status(500, "Internal Server Error");
-        form->setHttpClient(&http);
+        network.target = &http;
     }
 
     std::size_t storedDraws() const { return folder.readFile("varo.dat").size() / 16; }

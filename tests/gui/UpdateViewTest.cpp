@@ -36,7 +36,7 @@ class UpdateViewTest : public test::GuiFixture {
                          test::historyBytes({test::draw(clock.today() - 7.0 * weeks,
                                                         {3, 17, 22, 28, 33, 41, 12, 0})}));
         start();
-        form->setHttpClient(&http);
+        network.target = &http;
         window->pages()->setCurrentIndex(4);
         QApplication::processEvents();
     }
@@ -200,7 +200,7 @@ TEST_F(UpdateViewTest, ASilentServerCannotKeepTheWindowAwayOrFrozenAtTheStart) {
     CurlHttpClient curl;
     test::RoutingClient client(curl, kResultsServer, silent.base());
     create();
-    form->setHttpClient(&client);
+    network.target = &client;
     // The window opens on the tip page: the stop button stands in the status bar.
     auto* stop = find<QAbstractButton>("StatusStopButton");
 
@@ -260,7 +260,7 @@ TEST_F(UpdateViewTest, EscapeStopsAnUpdateThatWaitsForTheServer) {
     CurlHttpClient curl;
     test::RoutingClient client(curl, kResultsServer, silent.base());
     startWeeksBehind(2);
-    form->setHttpClient(&client);
+    network.target = &client;
     window->activateWindow();
     QTimer::singleShot(300, [&] {
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
@@ -285,7 +285,7 @@ TEST_F(UpdateViewTest, AReasonTextWithMarkupShowsAsPlainText) {
     CurlHttpClient curl;
     test::RoutingClient client(curl, kResultsServer, server.base());
     startWeeksBehind(1);
-    form->setHttpClient(&client);
+    network.target = &client;
 
     find<QAbstractButton>("BitBtn1")->click();
 

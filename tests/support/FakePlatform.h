@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/TForm1.h"
 #include "app/TForm3.h"
 #include "platform/Clock.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/Ui.h"
+#include "support/SwitchedHttpClient.h"
 
 namespace varo::test {
 
@@ -23,7 +25,7 @@ T takeFront(std::deque<T>& queue) {
 }
 
 // Records what the logic asked of the user interface.
-class FakeUi : public Ui {
+class FakeUi : public Ui, public DrawEntryView {
   public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
     bool askYesNo(const std::string& text, const std::string& caption,
@@ -132,6 +134,28 @@ class FixedClock : public Clock {
 
   private:
     double todayValue_;
+};
+
+// The day every fake platform starts on: Thursday, 10.12.2026.
+inline constexpr double kToday = 46366.0;
+
+// The fakes a form needs, wired as the program wires the real ones.
+struct FakePlatform {
+    explicit FakePlatform(double today = kToday) : clock(today) {}
+
+    // The services of a form whose program folder is programDirectory.
+    FormServices services(std::string programDirectory, SettingsStore* settings = nullptr) {
+        FormServices s{ui, shell, clock, sound, std::move(programDirectory), settings};
+        s.http = &network;
+        s.drawEntry = &ui;
+        return s;
+    }
+
+    FakeUi ui;
+    FakeShell shell;
+    FixedClock clock;
+    FakeSound sound;
+    SwitchedHttpClient network;  // plug a test's server in with network.target
 };
 
 }  // namespace varo::test

@@ -14,11 +14,11 @@ namespace varo::test {
 // A form on fake platform services, with its program folder in a fresh temporary folder.
 class FormFixture : public ::testing::Test {
   public:
-    static constexpr double kToday = 46366.0;        // 10.12.2026
+    static constexpr double kToday = test::kToday;
     static constexpr double kFirstSunday = 22933.0;  // 14.10.1962
 
   protected:
-    FormFixture() : clock(kToday), form({ui, shell, clock, sound, folder.path()}) {
+    FormFixture() : form(platform.services(folder.path())) {
         form.setChangeListener([this](FormPart part) { changes.push_back(part); });
     }
 
@@ -27,10 +27,11 @@ class FormFixture : public ::testing::Test {
     }
 
     TempDir folder;
-    FakeUi ui;
-    FakeShell shell;
-    FixedClock clock;
-    FakeSound sound;
+    FakePlatform platform;
+    FakeUi& ui = platform.ui;
+    FakeShell& shell = platform.shell;
+    FixedClock& clock = platform.clock;
+    FakeSound& sound = platform.sound;
     TForm1 form;
     std::vector<FormPart> changes;
 };

@@ -142,11 +142,6 @@ std::optional<std::string> QtUi::saveFileName(const FileDialogSettings& settings
     return chooseFile(settings, true);
 }
 
-bool QtUi::showDrawEntry(TForm3& dialog) {
-    // Without a view to show it, nothing is entered: the form takes that as a cancel.
-    return drawEntry_ ? drawEntry_(dialog) : false;
-}
-
 std::optional<ImportChoice> QtUi::previewImport(const ImportPreview& preview) {
     // Without a view to show it, nothing is imported.
     return importPreview_ ? importPreview_(preview) : std::nullopt;

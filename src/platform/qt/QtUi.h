@@ -22,8 +22,6 @@ class QtUi : public Ui {
     void setWindowResizer(std::function<void(int, int)> resizer) { resizer_ = std::move(resizer); }
     // Runs before every explicit repaint, so that the view shows the newest state.
     void setBeforeRepaint(std::function<void()> hook) { beforeRepaint_ = std::move(hook); }
-    // The view that shows the draw entry dialog modally: true when it was closed with OK.
-    void setDrawEntryView(std::function<bool(TForm3&)> view) { drawEntry_ = std::move(view); }
     // The view that shows the preview of an import.
     using ImportPreviewView = std::function<std::optional<ImportChoice>(const ImportPreview&)>;
     void setImportPreviewView(ImportPreviewView view) { importPreview_ = std::move(view); }
@@ -40,7 +38,6 @@ class QtUi : public Ui {
     void processEvents() override;
     std::optional<std::string> openFileName(const FileDialogSettings& settings) override;
     std::optional<std::string> saveFileName(const FileDialogSettings& settings) override;
-    bool showDrawEntry(TForm3& dialog) override;
     std::optional<ImportChoice> previewImport(const ImportPreview& preview) override;
 
   private:
@@ -50,7 +47,6 @@ class QtUi : public Ui {
     std::function<void(double)> scaler_;
     std::function<void(int, int)> resizer_;
     std::function<void()> beforeRepaint_;
-    std::function<bool(TForm3&)> drawEntry_;
     ImportPreviewView importPreview_;
     // Where the last file was chosen: a dialog given no folder opens there.
     QString lastFolder_;

@@ -12,16 +12,19 @@ endif()
 install(TARGETS varo-draws RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/yippee.wav DESTINATION ${CMAKE_INSTALL_DATADIR}/varo)
-install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/varo.desktop
+# The desktop entry, the AppStream metadata and the icon share the component's id.
+set(VARO_APP_ID de.morvelt.Varo)
+install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/${VARO_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/varo.metainfo.xml
+install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/${VARO_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/varo.svg
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME ${VARO_APP_ID}.svg)
 foreach(size 16 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/data/icons/varo-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-        RENAME varo.png)
+        RENAME ${VARO_APP_ID}.png)
 endforeach()
 
 set(CPACK_GENERATOR DEB)

@@ -28,9 +28,9 @@ apt-get -o DPkg::Lock::Timeout=300 install -y "./$deb" || { apt-get update && ap
 test -x /usr/bin/varo
 test -x /usr/bin/varo-draws
 test -f /usr/share/varo/yippee.wav
-test -f /usr/share/applications/varo.desktop
-test -f /usr/share/metainfo/varo.metainfo.xml
-test -f /usr/share/icons/hicolor/48x48/apps/varo.png
+test -f /usr/share/applications/de.morvelt.Varo.desktop
+test -f /usr/share/metainfo/de.morvelt.Varo.metainfo.xml
+test -f /usr/share/icons/hicolor/48x48/apps/de.morvelt.Varo.png
 
 # The service unit of deploy/ against the installed server (it names /usr/bin's).
 if command -v systemd-analyze >/dev/null; then

@@ -30,20 +30,23 @@ void onSignal(int) {
     [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
 }
 
+// The component id: the name of the desktop entry, the AppStream metadata and the icon.
+const char* const kAppId = "de.morvelt.Varo";
+
 }  // namespace
 
 void setUpApplication(QApplication& app) {
     // The name the task bar shows comes from the desktop entry and the window class. A
     // display name would be appended to every window title, so none is set.
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
-    QGuiApplication::setDesktopFileName("varo");
+    QGuiApplication::setDesktopFileName(kAppId);
     QApplication::setOrganizationName("Morvelt");
 
-    // The icon theme's "varo" of an installed program, else the icon built into it.
+    // The icon theme's icon of an installed program, named by the id, else the built-in one.
     QIcon builtIn;
     for (const int size : {16, 32, 48, 64, 128, 256})
         builtIn.addFile(QString(":/icons/varo-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(QIcon::fromTheme("varo", builtIn));
+    QApplication::setWindowIcon(QIcon::fromTheme(kAppId, builtIn));
 
     // Calendars, date edits and Qt's own texts speak German whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

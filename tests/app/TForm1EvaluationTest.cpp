@@ -9,13 +9,7 @@ namespace {
 
 using test::draw;
 
-class TForm1EvaluationTest : public test::FormFixture {
-  protected:
-    void typeTip(int tip, std::array<const char*, 6> numbers) {
-        for (int p = 1; p <= 6; ++p)
-            form.Edit1Change(tip, p, numbers[static_cast<std::size_t>(p - 1)]);
-    }
-};
+using TForm1EvaluationTest = test::FormFixture;
 
 constexpr double kSunday = test::FormFixture::kFirstSunday;
 

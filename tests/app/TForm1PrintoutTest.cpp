@@ -16,14 +16,6 @@ class TForm1PrintoutTest : public test::FormFixture {
         writeHistory({draw(dateFromCivil(2022, 10, 2), {3, 11, 19, 27, 35, 44, 8, 0})});
         form.FormCreate(466);
     }
-    void typeTip(int tip, std::array<const char*, 6> numbers) {
-        for (int p = 1; p <= 6; ++p)
-            form.Edit1Change(tip, p, numbers[static_cast<std::size_t>(p - 1)]);
-    }
-    std::string fileText(const std::string& name) {
-        const auto bytes = folder.readFile(name);
-        return {bytes.begin(), bytes.end()};
-    }
 };
 
 TEST_F(TForm1PrintoutTest, WritesTippTxtInWindows1252AndOpensIt) {

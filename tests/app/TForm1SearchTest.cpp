@@ -27,10 +27,6 @@ class TForm1SearchTest : public test::FormFixture {
         ui.inputs.clear();
         form.DateTimePicker2.date = kSunday;
     }
-    void typeTip(int tip, std::array<const char*, 6> numbers) {
-        for (int p = 1; p <= 6; ++p)
-            form.Edit1Change(tip, p, numbers[static_cast<std::size_t>(p - 1)]);
-    }
     void expectTenZeroPoints() {
         ASSERT_EQ(form.Series2.count(), 10);
         for (int x = 0; x < 10; ++x) {

@@ -20,14 +20,6 @@ class TForm1TipFilesTest : public test::FormFixture {
         form.FormCreate(466);
         ui.messages.clear();
     }
-    void typeTip(int tip, std::array<const char*, 6> numbers) {
-        for (int p = 1; p <= 6; ++p)
-            form.Edit1Change(tip, p, numbers[static_cast<std::size_t>(p - 1)]);
-    }
-    std::string fileText(const std::string& name) {
-        const auto bytes = folder.readFile(name);
-        return {bytes.begin(), bytes.end()};
-    }
     void writeText(const std::string& name, const std::string& text) {
         folder.writeFile(name, {text.begin(), text.end()});
     }

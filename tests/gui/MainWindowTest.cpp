@@ -65,7 +65,7 @@ bool displayNameIsAppended() {
 TEST_F(MainWindowTest, TitlesAreExactlyTheProgramsOwn) {
     start();
     EXPECT_FALSE(displayNameIsAppended());
-    EXPECT_EQ(QGuiApplication::desktopFileName(), "varo");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "de.morvelt.Varo");
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_EQ(window->windowHandle()->title(),
               QString::fromUtf8("Morvelts Varo - Kenner für die Auswahlwette 6 aus 45"));

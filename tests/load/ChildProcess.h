@@ -38,9 +38,6 @@ std::optional<int> waitForListeningPort(ChildProcess& server, const std::string&
 // Waits until something accepts connections on 127.0.0.1:port.
 bool waitForPort(ChildProcess& process, int port, double seconds = 10);
 
-// A loopback port that nothing listens on at the moment of the call.
-int freeLoopbackPort();
-
 // The nginx program, or empty when it is not installed.
 std::string findNginx();
 

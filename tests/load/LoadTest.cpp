@@ -14,6 +14,7 @@
 #include "common/DateSerial.h"
 #include "load/ChildProcess.h"
 #include "load/LoadClient.h"
+#include "support/FreePort.h"
 #include "support/TempDir.h"
 
 namespace varo::load {
@@ -220,7 +221,7 @@ TEST_F(LoadTest, TheCacheAnswersRepeatedRequestsWithoutTheServer) {
     ::chmod(folder.path().c_str(), 0755);
     const std::string dir = folder.path() + "nginx";
     ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
-    const int proxyPort = freeLoopbackPort();
+    const int proxyPort = test::unusedPort();
     const std::string deploy = VARO_DEPLOY_DIR;
     std::ofstream(dir + "/nginx.conf")
         << fillTemplate(readWholeFile(deploy + "/nginx/test/nginx.conf.in"),

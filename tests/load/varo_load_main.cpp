@@ -9,6 +9,7 @@
 #include "load/ChildProcess.h"
 #include "load/LoadClient.h"
 #include "server/ServerOptions.h"
+#include "support/FreePort.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int main(int argc, char* argv[]) {
                 continue;
             }
             if (name == "--free-port") {
-                std::cout << load::freeLoopbackPort() << '\n';
+                std::cout << test::unusedPort() << '\n';
                 return 0;
             }
             if (name == "--help" || i + 1 >= argc) {

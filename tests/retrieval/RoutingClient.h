@@ -10,21 +10,9 @@
 #include <vector>
 
 #include "platform/HttpClient.h"
+#include "support/FreePort.h"
 
 namespace varo::test {
-
-// A loopback port that nothing listens on (free at the moment of the call).
-inline int unusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 // Sends the program's requests for its fixed server address to a test server instead, and
 // keeps every address asked for. beforeRequest runs as each request starts.

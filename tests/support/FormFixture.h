@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "app/TForm1.h"
@@ -24,6 +27,16 @@ class FormFixture : public ::testing::Test {
 
     void writeHistory(const std::vector<DrawRecord>& draws) {
         folder.writeFile("varo.dat", historyBytes(draws));
+    }
+    // Types the six numbers into the cells of a tip, as the user does.
+    void typeTip(int tip, std::array<const char*, 6> numbers) {
+        for (int p = 1; p <= 6; ++p)
+            form.Edit1Change(tip, p, numbers[static_cast<std::size_t>(p - 1)]);
+    }
+    // A file of the program folder as text, byte for byte.
+    std::string fileText(const std::string& name) const {
+        const auto bytes = folder.readFile(name);
+        return {bytes.begin(), bytes.end()};
     }
 
     TempDir folder;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a tracked C++ source under src/, tests/, bench/ or fuzz/ is named in no
-# CMakeLists.txt (a fuzz target: in fuzz/targets.txt): sources are listed explicitly, so a
+# CMakeLists.txt or .cmake list beside it (a fuzz target: in fuzz/targets.txt): sources are listed explicitly, so a
 # forgotten file would silently not be built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,8 @@ while IFS= read -r file; do
   while :; do
     if [ -f "$d/CMakeLists.txt" ]; then
       rel="${file#"$d"/}"
-      if grep -qF -- "$rel" "$d/CMakeLists.txt"; then found=1; fi
+      # Its source lists may stand in a .cmake file beside it (src/Sources.cmake).
+      if grep -qF -- "$rel" "$d/CMakeLists.txt" "$d"/*.cmake 2>/dev/null; then found=1; fi
       break
     fi
     [ "$d" = "." ] && break

@@ -109,12 +109,8 @@ std::optional<double> parseCommandLineDate(std::string_view text) {
         month = fixedDigits(text.substr(5, 2));
         day = fixedDigits(text.substr(8, 2));
     }
-    if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1)
-        return std::nullopt;
-    const double date = dateFromCivil(*year, *month, *day);
-    const CivilDate back = civilFromDate(date);
-    if (back.year != *year || back.month != *month || back.day != *day) return std::nullopt;
-    return date;
+    if (!year || !month || !day) return std::nullopt;
+    return calendarDate(*year, *month, *day);
 }
 
 std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& args,

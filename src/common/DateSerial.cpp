@@ -47,6 +47,19 @@ CivilDate civilFromDate(double date) {
     return {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
 }
 
+std::optional<double> calendarDate(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
+    const double date = dateFromCivil(year, month, day);
+    const CivilDate back = civilFromDate(date);
+    if (back.year != year || back.month != month || back.day != day) return std::nullopt;
+    return date;
+}
+
+int fullYear(int twoDigitYear) {
+    return twoDigitYear + (twoDigitYear >= 50 ? 1900 : 2000);
+}
+
 int dayOfWeek(double date) {
     if (!isCalendarDate(date)) return 0;
     // Serial 0 was a Saturday.

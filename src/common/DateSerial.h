@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Dates are day serials: days since 30.12.1899 as a double, the fraction being the
@@ -26,6 +27,13 @@ double dateFromCivil(int year, int month, int day);
 
 // Calendar date of the whole day that a serial falls on; {0, 0, 0} for no calendar date.
 CivilDate civilFromDate(double date);
+
+// Day serial of a date read from text: nothing unless it is a real day (no 31.04., no month
+// 13, no year 0), so every reader of typed or received dates refuses the same ones.
+std::optional<double> calendarDate(int year, int month, int day);
+
+// The year of a two-digit year, the same for every reader: 50..99 are 19xx, 00..49 20xx.
+int fullYear(int twoDigitYear);
 
 // 1 = Sunday .. 7 = Saturday; 0 for no calendar date.
 int dayOfWeek(double date);

@@ -58,16 +58,7 @@ std::optional<int> digits(std::string_view text) {
     return value;
 }
 
-std::optional<double> calendarDay(int year, int month, int day) {
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    const double date = dateFromCivil(year, month, day);
-    const CivilDate back = civilFromDate(date);
-    if (back.year != year || back.month != month || back.day != day) return std::nullopt;
-    return date;
-}
-
-// "dd.mm.yyyy", "dd.mm.yy" or "yyyy-mm-dd" (one-digit days and months too). Two-digit years
-// from 55 on are 19xx, the others 20xx: the draws begin in 1955.
+// "dd.mm.yyyy", "dd.mm.yy" or "yyyy-mm-dd" (one-digit days and months too).
 std::optional<double> parseDate(std::string_view text) {
     const std::size_t dot1 = text.find('.');
     if (dot1 != std::string_view::npos) {
@@ -79,10 +70,10 @@ std::optional<double> parseDate(std::string_view text) {
         auto year = digits(yearText);
         if (!day || !month || !year || dot1 > 2 || dot2 - dot1 > 3) return std::nullopt;
         if (yearText.size() == 2)
-            *year += *year >= 55 ? 1900 : 2000;
+            *year = fullYear(*year);
         else if (yearText.size() != 4)
             return std::nullopt;
-        return calendarDay(*year, *month, *day);
+        return calendarDate(*year, *month, *day);
     }
     if (text.size() >= 8 && text.size() <= 10 && text[4] == '-') {
         const std::size_t dash = text.find('-', 5);
@@ -92,7 +83,7 @@ std::optional<double> parseDate(std::string_view text) {
         const auto day = digits(text.substr(dash + 1));
         if (!year || !month || !day || dash - 5 > 2 || text.size() - dash - 1 > 2)
             return std::nullopt;
-        return calendarDay(*year, *month, *day);
+        return calendarDate(*year, *month, *day);
     }
     return std::nullopt;
 }

@@ -52,14 +52,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 std::optional<double> calendarDay(std::optional<int> year, std::size_t yearDigits,
                                   std::optional<int> month, std::optional<int> day) {
     if (!year || !month || !day || (yearDigits != 2 && yearDigits != 4)) return std::nullopt;
-    int y = *year;
-    if (yearDigits == 2) y += y >= 50 ? 1900 : 2000;
-    if (y < 1 || *month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
-    const double date = dateFromCivil(y, *month, *day);
-    const CivilDate civil = civilFromDate(date);
-    // 31.04. comes back as 01.05.: no such day.
-    if (civil.year != y || civil.month != *month || civil.day != *day) return std::nullopt;
-    return date;
+    return calendarDate(yearDigits == 2 ? fullYear(*year) : *year, *month, *day);
 }
 
 }  // namespace

@@ -35,11 +35,7 @@ std::optional<double> parseQueryDate(const std::string& text) {
     const int year = std::stoi(text.substr(0, 4));
     const int month = std::stoi(text.substr(4, 2));
     const int day = std::stoi(text.substr(6, 2));
-    if (year < 1 || month < 1 || month > 12 || day < 1) return std::nullopt;
-    const double date = dateFromCivil(year, month, day);
-    const CivilDate back = civilFromDate(date);
-    if (back.year != year || back.month != month || back.day != day) return std::nullopt;
-    return date;
+    return calendarDate(year, month, day);
 }
 
 }  // namespace

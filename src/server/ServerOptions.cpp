@@ -12,12 +12,8 @@ std::optional<double> parseIsoDate(const std::string& text) {
     const auto year = parseInteger(text.substr(0, 4));
     const auto month = parseInteger(text.substr(5, 2));
     const auto day = parseInteger(text.substr(8, 2));
-    if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1)
-        return std::nullopt;
-    const double date = dateFromCivil(*year, *month, *day);
-    const CivilDate back = civilFromDate(date);
-    if (back.year != *year || back.month != *month || back.day != *day) return std::nullopt;
-    return date;
+    if (!year || !month || !day) return std::nullopt;
+    return calendarDate(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -116,6 +118,30 @@ TEST(DateSerialTest, GermanWeekdayNames) {
     EXPECT_STREQ(weekdayAbbreviation(4), "Mi");
     EXPECT_STREQ(weekdayName(0), "");
     EXPECT_STREQ(weekdayAbbreviation(8), "");
+}
+
+// Every reader of dates from text refuses the same days and reads two-digit years alike.
+TEST(DateSerialTest, ADateFromTextIsARealDayOrNothing) {
+    struct Case {
+        int year, month, day;
+        bool real;
+    };
+    const Case cases[] = {
+        {2024, 2, 29, true},  {2023, 2, 29, false}, {2022, 4, 31, false}, {2022, 13, 1, false},
+        {2022, 0, 1, false},  {2022, 1, 0, false},  {0, 1, 1, false},     {1, 1, 1, true},
+        {9999, 12, 31, true}, {10000, 1, 1, false}, {-1, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> date = calendarDate(c.year, c.month, c.day);
+        EXPECT_EQ(date.has_value(), c.real) << c.year << "-" << c.month << "-" << c.day;
+        if (date) {
+            EXPECT_EQ(*date, dateFromCivil(c.year, c.month, c.day));
+        }
+    }
+    EXPECT_EQ(fullYear(0), 2000);
+    EXPECT_EQ(fullYear(49), 2049);
+    EXPECT_EQ(fullYear(50), 1950);
+    EXPECT_EQ(fullYear(99), 1999);
 }
 
 }  // namespace

@@ -189,6 +189,9 @@ class TForm1 {
 
     // Panel 0: progress of the weekly update; panel 1: notices and the generator's progress.
     std::array<std::string, 2> statusPanels;
+    // A panel's text as the window shows it. The candidate the running generator shows last
+    // is formatted into panel 1 here, when a frame is painted, not once per candidate.
+    const std::string& statusPanel(std::size_t index);
 
     StatSeries Series2;
 
@@ -242,6 +245,22 @@ class TForm1 {
     // The history as the running generator compares candidates with it: read on first use.
     std::optional<HistoryMatch> runHistory_;
     bool generatorRunning_ = false;
+    // What a run defers to its end: the chart is emptied at its first history test only, and
+    // the current draw is left as the last history test leaves it.
+    bool runChartEmptied_ = false;
+    struct LastHistoryTest {
+        HistoryMatch::Outcome outcome;
+        TipNumbers tip{};
+    };
+    std::optional<LastHistoryTest> lastHistoryTest_;
+    // The candidate shown last, until a frame formats it.
+    struct ShownCandidate {
+        int k = 0;
+        TipNumbers sorted{};
+        std::int32_t sum = 0;
+    };
+    std::optional<ShownCandidate> shownCandidate_;
+    void finishRunHistory();
 
     FormServices services_;
     std::function<void(FormPart)> listener_;

@@ -46,7 +46,17 @@ DrawNumbers firstSeven(const CurrentDraw& draw) {
 
 }  // namespace
 
+const std::string& TForm1::statusPanel(std::size_t index) {
+    if (index == 1 && shownCandidate_) {
+        statusPanels[1] =
+            candidateLine(shownCandidate_->k, shownCandidate_->sorted, shownCandidate_->sum);
+        shownCandidate_.reset();
+    }
+    return statusPanels[index];
+}
+
 void TForm1::setStatus(const std::string& text) {
+    shownCandidate_.reset();
     statusPanels[1] = text;
     changed(FormPart::Status);
     services_.ui.repaint();
@@ -69,9 +79,30 @@ bool TForm1::Secheroderfuenfer(const TipNumbers& tip) {
     const HistoryMatch& match = runHistory_ ? *runHistory_ : *ownCopy;
 
     aktDatum = DateTimePicker2.date;
-    emptyChart();
-    changed(FormPart::Chart);
-    return match.noMatch(tip, aktDatum, atLeast, current);
+    if (!generatorRunning_) {
+        emptyChart();
+        changed(FormPart::Chart);
+        return match.noMatch(tip, aktDatum, atLeast, current);
+    }
+    // A run tests up to millions of candidates: what each test would leave behind is left
+    // once, by the last one, when the run ends (finishRunHistory).
+    if (!runChartEmptied_) {
+        emptyChart();
+        changed(FormPart::Chart);
+        runChartEmptied_ = true;
+    }
+    const HistoryMatch::Outcome outcome = match.compare(tip, aktDatum, atLeast);
+    lastHistoryTest_ = LastHistoryTest{outcome, tip};
+    return outcome.noMatch;
+}
+
+void TForm1::finishRunHistory() {
+    if (lastHistoryTest_ && runHistory_)
+        runHistory_->leaveBehind(lastHistoryTest_->outcome, lastHistoryTest_->tip, current);
+    lastHistoryTest_.reset();
+    runChartEmptied_ = false;
+    runHistory_.reset();
+    statusPanel(1);  // the last candidate's line, as the run leaves it
 }
 
 void TForm1::Label28Click() {
@@ -80,7 +111,7 @@ void TForm1::Label28Click() {
     ScopeGuard restore([this, before = SearchOptions::fromControls(checkBox, upDown)] {
         sortieren = true;
         generatorRunning_ = false;
-        runHistory_.reset();
+        finishRunHistory();
         before.storeRelaxed(checkBox, upDown);
         changed(FormPart::Options);
     });
@@ -181,8 +212,8 @@ bool TForm1::searchTips(const PreferredPool& pool, const RunDraws& draws,
         .drawBefore = draws.before,
         .options = options,
         .showCandidate =
-            [this](const std::string& line, bool repaint) {
-                statusPanels[1] = line;
+            [this](int k, const TipNumbers& sorted, std::int32_t sum, bool repaint) {
+                shownCandidate_ = ShownCandidate{k, sorted, sum};
                 changed(FormPart::Status);
                 if (repaint) services_.ui.repaint();
             },

@@ -118,7 +118,7 @@ TipNumbers searchTip(int k, SearchContext& c) {
 
         const auto sum = static_cast<std::int32_t>(sumOfSix(candidate));
         std::sort(candidate.begin(), candidate.end());
-        if (c.showCandidate) c.showCandidate(candidateLine(k, candidate, sum), k >= 2);
+        if (c.showCandidate) c.showCandidate(k, candidate, sum, k >= 2);
 
         const bool accepted =
             passesOverlap(k, candidate, c) && passesForcedPair(candidate, c) &&

@@ -29,8 +29,10 @@ struct SearchContext {
     DrawNumbers lastDraw{};
     DrawNumbers drawBefore{};
     SearchOptions& options;
-    // Every complete candidate's status line; from tip 2 on the window is repainted too.
-    std::function<void(const std::string& line, bool repaint)> showCandidate;
+    // Every complete candidate, sorted, with its sum (the status line candidateLine formats);
+    // from tip 2 on the window is repainted too.
+    std::function<void(int k, const TipNumbers& sorted, std::int32_t sum, bool repaint)>
+        showCandidate;
     // The options changed through the relaxation.
     std::function<void(const SearchOptions&)> optionsChanged;
     // The history test: true when no past draw shares options.historyMatch numbers with it.

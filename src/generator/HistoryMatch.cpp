@@ -49,22 +49,34 @@ HistoryMatch::HistoryMatch(std::vector<DrawRecord> draws) : draws_(std::move(dra
 
 bool HistoryMatch::noMatch(const TipNumbers& tip, double startDate, int atLeast,
                            CurrentDraw& current) const {
+    const Outcome outcome = compare(tip, startDate, atLeast);
+    leaveBehind(outcome, tip, current);
+    return outcome.noMatch;
+}
+
+HistoryMatch::Outcome HistoryMatch::compare(const TipNumbers& tip, double startDate,
+                                            int atLeast) const {
     const std::uint64_t tipBits = tipMask(tip);
-    const DrawRecord* last = nullptr;
-    bool matched = false;
+    Outcome outcome;
     for (std::size_t i = 0; i < draws_.size(); ++i) {
         const DrawRecord& draw = draws_[i];
         if (draw.Datum < startDate) continue;
-        last = &draw;
+        outcome.last = i;
         const std::uint64_t drawBits = entries_[i].mask;
         const int hits =
             tipBits && drawBits ? std::popcount(tipBits & drawBits) : countPairs(tip, draw);
         if (hits >= atLeast) {
-            matched = true;
+            outcome.noMatch = false;
             break;
         }
     }
-    if (last) {
+    return outcome;
+}
+
+void HistoryMatch::leaveBehind(const Outcome& outcome, const TipNumbers& tip,
+                               CurrentDraw& current) const {
+    if (outcome.last < draws_.size()) {
+        const DrawRecord* last = &draws_[outcome.last];
         // The register ends as the text-based test leaves it after its last comparison.
         current.Datum1 = last->Datum;
         current.loadNumbers(*last);
@@ -73,7 +85,6 @@ bool HistoryMatch::noMatch(const TipNumbers& tip, double startDate, int atLeast,
                                                   std::to_string(tip[4]), std::to_string(tip[5])};
         Zettelcheck(current, {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]});
     }
-    return !matched;
 }
 
 }  // namespace varo

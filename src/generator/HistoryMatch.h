@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,16 @@ class HistoryMatch {
     // draw that does. Leaves in `current` what the text-based hit count leaves: Zahl and
     // Datum1 of the last draw compared and the hit count's results against it.
     bool noMatch(const TipNumbers& tip, double startDate, int atLeast, CurrentDraw& current) const;
+
+    // noMatch in two halves, for a caller that tests many tips and needs only the last one's
+    // effect on the current draw: the comparison, and what it leaves behind.
+    struct Outcome {
+        bool noMatch = true;
+        std::size_t last = kNone;  // the last draw compared; kNone when none was
+        static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    };
+    Outcome compare(const TipNumbers& tip, double startDate, int atLeast) const;
+    void leaveBehind(const Outcome& outcome, const TipNumbers& tip, CurrentDraw& current) const;
 
   private:
     struct Entry {

@@ -384,7 +384,7 @@ void MainWindow::flushPendingRefresh() {
 
 void MainWindow::refreshStatus() {
     for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
-        const QString text = QString::fromStdString(form_.statusPanels[i]);
+        const QString text = QString::fromStdString(form_.statusPanel(i));
         statusPanels_[i]->setText(text);
         // The whole text where the panel cuts it off. A tool tip is always read as markup
         // when it looks like some: the text goes in escaped, so it shows as it is.

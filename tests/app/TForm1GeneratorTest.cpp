@@ -211,6 +211,32 @@ TEST_F(TForm1GeneratorTest, RunLimitFollowsItsSpinBoxOnly) {
     EXPECT_EQ(form.LaufMax, 101000);
 }
 
+// A run formats a candidate's line only when the window paints, and empties the chart at its
+// first history test only; what the window reads at a paint is the newest candidate all the
+// same, and the run ends with the current draw its last history test leaves behind.
+TEST_F(TForm1GeneratorTest, ARunShowsItsNewestCandidateAtEveryPaint) {
+    std::vector<std::string> painted;
+    int chartChanges = 0;
+    form.setChangeListener([&](FormPart part) {
+        if (part == FormPart::Chart) ++chartChanges;
+    });
+    ui.onRepaint = [&] { painted.push_back(form.statusPanel(1)); };
+    form.upDown[kRunLimitSpin].setPosition(1);  // a thousand runs: no tip survives the test
+    form.UpDown7Changing();
+    form.upDown[kHistoryMatchSpin].setPosition(3);
+    form.random.setState(5);
+    const int chartsBefore = chartChanges;
+    form.Label28Click();
+
+    std::size_t candidates = 0;
+    for (const std::string& line : painted)
+        if (line.find(".Tipp:  ") != std::string::npos) ++candidates;
+    EXPECT_GT(candidates, 0u);
+    // The statistics of the pool change the chart several times; the history test once.
+    EXPECT_LE(chartChanges - chartsBefore, 8);
+    EXPECT_EQ(form.statusPanels[1], "Ändern Sie die Parameter um 12 Tipps zuberechnen");
+}
+
 TEST_F(TForm1GeneratorTest, HistoryTestLeavesAnEmptyChartAndTheStartDate) {
     const DrawRecord& first = draws.front();
     const bool free = form.Secheroderfuenfer(

@@ -25,7 +25,8 @@ class CandidateSearchTest : public ::testing::Test {
             .lastDraw = {1, 2, 3, 4, 5, 6, 7},
             .drawBefore = {8, 9, 10, 11, 12, 13, 14},
             .options = options,
-            .showCandidate = [this](const std::string& line, bool) { lines.push_back(line); },
+            .showCandidate = [this](int k, const TipNumbers& sorted, std::int32_t sum,
+                                    bool) { lines.push_back(candidateLine(k, sorted, sum)); },
             .optionsChanged = {},
             .historyTest = {},
         };

@@ -40,7 +40,10 @@ class FakeUi : public Ui, public DrawEntryView {
         // An empty queue answers like Cancel: the preset text.
         return textAnswers.empty() ? preset : takeFront(textAnswers);
     }
-    void repaint() override { ++repaints; }
+    void repaint() override {
+        ++repaints;
+        if (onRepaint) onRepaint();
+    }
     void setBusyCursor(bool busy) override {
         busyDepth += busy ? 1 : -1;
         if (busy) ++busyCount;
@@ -91,6 +94,8 @@ class FakeUi : public Ui, public DrawEntryView {
     int repaints = 0;
     int busyDepth = 0;
     int busyCount = 0;
+    // Stands for the window reading the form when it paints.
+    std::function<void()> onRepaint;
     // Stands for what the user does while an operation lets events through.
     std::function<void()> onProcessEvents;
     int processedEvents = 0;

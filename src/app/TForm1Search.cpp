@@ -15,20 +15,27 @@ void TForm1::SpeedButton4Click() {
     aktDatum = DateTimePicker2.date;
     emptyChart();
 
-    HistorySearchEvents events;
-    events.drawLoaded = [this](const DrawRecord& draw) {
-        Label29 = drawLine(draw.Datum, current);
+    // The draw lines show the draw compared last; they are written when the window shows
+    // them, at a hit and at the end, not for each of thousands of draws.
+    const DrawRecord* loaded = nullptr;
+    const auto showLoaded = [this, &loaded] {
+        if (!loaded) return;
+        Label29 = drawLine(loaded->Datum, current);
         Label13 = searchSumLine(current);
         Label35 = Label29;
     };
-    events.hit = [this](int, const DrawRecord& draw) {
+    HistorySearchEvents events;
+    events.drawLoaded = [&loaded](const DrawRecord& draw) { loaded = &draw; };
+    events.hit = [this, &showLoaded](int, const DrawRecord& draw) {
         // The window shows the draw and the hits behind the message.
+        showLoaded();
         changed(FormPart::DrawLines);
         changed(FormPart::TipSheet);
         services_.ui.repaint();
         services_.ui.showMessage("Ein Treffer am: " + formatShortDate(draw.Datum));
     };
     searchHistory(records, aktDatum, threshold, tips, current, events);
+    showLoaded();
 
     for (int x = 0; x <= 9; ++x)
         Series2.addPoint(x, 0);

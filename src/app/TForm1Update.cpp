@@ -128,8 +128,8 @@ bool TForm1::updateWeeks() {
     double unreadableWeek = 0;
     int unreadableReplies = 0;
     while (DateTimePicker1.date <= services_.clock.today() && SpeedButton8Visible) {
-        services_.ui.processEvents();
-        // Read after the events: a date the user has just picked is the week asked for.
+        // Read after the events of the week before: a date the user has just picked is the
+        // week asked for.
         const double week = DateTimePicker1.date;
         const std::int32_t proxyPort = toInteger(ProxyPortEdit);
         statusPanels[0] = "Loading";
@@ -154,6 +154,9 @@ bool TForm1::updateWeeks() {
         DateTimePicker1.date = aktDatum + 7;
         changed(FormPart::Options);
         services_.ui.repaint();
+        // Once a week, after it has ended: a stop pressed meanwhile ends the update before
+        // the next week is asked for.
+        services_.ui.processEvents();
     }
     syncAppendedWeeks(file);
     return true;
@@ -265,7 +268,6 @@ bool TForm1::storeWeek(const FetchedDraw& fetched, double date, DrawHistoryFile&
     } else {
         aktDatum += 7;
     }
-    services_.ui.processEvents();
     return true;
 }
 

@@ -37,13 +37,10 @@ std::string connectReason(long osError) {
 // The easy handle points at the running request's transfer until the request ends.
 struct CurlHttpClient::Transfer {
     HttpRequest request;
-    curl_slist* headers = nullptr;
     std::string body;
     bool tooLarge = false;
     std::string reason;
     char errorText[CURL_ERROR_SIZE] = {};
-
-    ~Transfer() { curl_slist_free_all(headers); }
 };
 
 namespace {
@@ -98,6 +95,9 @@ void CurlHttpClient::disconnect() {
     // The multi handle holds the kept connections: they close with it.
     if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
     handle_ = nullptr;
+    configured_.reset();
+    curl_slist_free_all(static_cast<curl_slist*>(headers_));
+    headers_ = nullptr;
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
     multi_ = nullptr;
 }
@@ -116,7 +116,6 @@ void CurlHttpClient::detach() {
     // Taking a handle off in the middle of a transfer closes its connection.
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), curl);
     // The handle outlives the transfer; it must not point at it afterwards.
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
@@ -133,6 +132,13 @@ void CurlHttpClient::start(const HttpRequest& request) {
             if (share_) curl_easy_setopt(fresh, CURLOPT_SHARE, static_cast<CURLSH*>(share_));
             // The in-memory cookie engine: cookies are accepted and sent back, never stored.
             curl_easy_setopt(fresh, CURLOPT_COOKIEFILE, "");
+            curl_easy_setopt(fresh, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(fresh, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(fresh, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(fresh, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(fresh, CURLOPT_WRITEFUNCTION, onBody);
+            curl_easy_setopt(fresh, CURLOPT_HEADERFUNCTION, onHeader);
+            configured_.reset();
         }
     }
     transfer_ = std::make_unique<Transfer>();
@@ -141,39 +147,9 @@ void CurlHttpClient::start(const HttpRequest& request) {
     CURL* curl = static_cast<CURL*>(handle_);
     Transfer& transfer = *transfer_;
 
-    for (const auto& [name, value] : request.headers) {
-        if (name == "User-Agent") continue;  // set below, so libcurl sends no second one
-        const std::string line = name + ": " + value;
-        transfer.headers = curl_slist_append(transfer.headers, line.c_str());
-    }
-    const auto userAgent =
-        std::find_if(request.headers.begin(), request.headers.end(),
-                     [](const auto& header) { return header.first == "User-Agent"; });
-
+    configure(request);
     curl_easy_setopt(curl, CURLOPT_URL, transfer.request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    // An empty proxy also keeps libcurl from taking one from http_proxy.
-    curl_easy_setopt(curl, CURLOPT_PROXY, transfer.request.proxyHost.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(request.proxyPort));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
-    // libcurl has no read timeout: a transfer that stalls below one byte a second for the
-    // read timeout ends, and the whole request is bounded by both timeouts together.
-    const long stallSeconds = std::max(1L, (static_cast<long>(request.readTimeoutMs) + 999) / 1000);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(request.connectTimeoutMs) + request.readTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, transfer.headers);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT,
-                     userAgent == request.headers.end() ? nullptr : userAgent->second.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer.errorText);
 
@@ -182,6 +158,44 @@ void CurlHttpClient::start(const HttpRequest& request) {
         handle_ = nullptr;  // poll reports it; the handle is given up with the transfer
         curl_easy_cleanup(curl);
     }
+}
+
+void CurlHttpClient::configure(const HttpRequest& request) {
+    Settings settings{request.proxyHost,     request.proxyPort,    request.connectTimeoutMs,
+                      request.readTimeoutMs, request.maxRedirects, request.headers};
+    if (configured_ == settings) return;
+    CURL* curl = static_cast<CURL*>(handle_);
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : settings.headers) {
+        if (name == "User-Agent") continue;  // set below, so libcurl sends no second one
+        const std::string line = name + ": " + value;
+        headers = curl_slist_append(headers, line.c_str());
+    }
+    const auto userAgent =
+        std::find_if(settings.headers.begin(), settings.headers.end(),
+                     [](const auto& header) { return header.first == "User-Agent"; });
+
+    // An empty proxy also keeps libcurl from taking one from http_proxy.
+    curl_easy_setopt(curl, CURLOPT_PROXY, settings.proxyHost.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(settings.proxyPort));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutMs));
+    // libcurl has no read timeout: a transfer that stalls below one byte a second for the
+    // read timeout ends, and the whole request is bounded by both timeouts together.
+    const long stallSeconds =
+        std::max(1L, (static_cast<long>(settings.readTimeoutMs) + 999) / 1000);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(settings.connectTimeoutMs) + settings.readTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, settings.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(settings.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    // libcurl copies the strings it is given; the header list it only points to.
+    curl_easy_setopt(curl, CURLOPT_USERAGENT,
+                     userAgent == settings.headers.end() ? nullptr : userAgent->second.c_str());
+    curl_slist_free_all(static_cast<curl_slist*>(headers_));
+    headers_ = headers;
+    configured_ = std::move(settings);
 }
 
 std::optional<HttpReply> CurlHttpClient::poll(int waitMs) {

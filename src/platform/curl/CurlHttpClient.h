@@ -1,6 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/HttpClient.h"
 
@@ -31,6 +35,21 @@ class CurlHttpClient : public HttpClient {
     HttpReply finish(int result);
     // Takes the running request off the multi handle and forgets it.
     void detach();
+    // Gives the handle the request's settings; those of the request before are kept.
+    void configure(const HttpRequest& request);
+
+    // A request's settings besides its address: a run of requests mostly shares them.
+    struct Settings {
+        std::string proxyHost;
+        int proxyPort = 0;
+        int connectTimeoutMs = 0;
+        int readTimeoutMs = 0;
+        int maxRedirects = 0;
+        std::vector<std::pair<std::string, std::string>> headers;
+        friend bool operator==(const Settings&, const Settings&) = default;
+    };
+    std::optional<Settings> configured_;  // what the handle is set to; none for a new handle
+    void* headers_ = nullptr;             // curl_slist*: the configured headers
 
     void* share_ = nullptr;               // CURLSH*: the cookies, kept across disconnects
     void* multi_ = nullptr;               // CURLM*: the kept connections; created on first use

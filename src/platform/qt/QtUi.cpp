@@ -66,7 +66,9 @@ void QtUi::repaint() {
     }
     sinceRepaint_.start();
     if (beforeRepaint_) beforeRepaint_();
-    window_->repaint();
+    // Only what changed is painted: a widget whose text was set has asked for an update, and
+    // the window's pending update request paints exactly those regions now.
+    QCoreApplication::sendPostedEvents(window_, QEvent::UpdateRequest);
 }
 
 void QtUi::setBusyCursor(bool busy) {

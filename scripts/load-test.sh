@@ -8,6 +8,7 @@
 #   REQUESTS=50000 CONNECTIONS=16 bash scripts/load-test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/results-server.sh
 root="$PWD"
 
 requests="${REQUESTS:-200000}"
@@ -46,15 +47,7 @@ peak() { awk '/^VmHWM:/ { print $2 " KiB" }' "/proc/$1/status" 2>/dev/null || ec
 log_lines() { grep -c '^127\.0\.0\.1 "' "$work/server.log" || true; }
 
 "$load" --write-draws "$work/Zahlen.txt" --today "$today"
-"$server" --port 0 --today "$today" --draws "$work/Zahlen.txt" 2>"$work/server.log" &
-server_pid=$!
-port=""
-for _ in $(seq 100); do
-  port="$(sed -n 's/.*listening on http:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log")"
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$work/server.log"; exit 1; }
+start_results_server "$server" "$work/Zahlen.txt" "$today" "$work/server.log"
 echo "== server on 127.0.0.1:$port, $(wc -l <"$work/Zahlen.txt") draws, today $today"
 
 status=0

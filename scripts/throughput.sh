@@ -16,6 +16,7 @@
 # binaries instead of building them; TODAY is the server's today (yyyy-mm-dd).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/results-server.sh
 root="$PWD"
 
 duration="${DURATION:-10s}"
@@ -112,16 +113,7 @@ path="/zahlen/lotto_neu.asp?Programm=Varo&Datum=$datum"
 
 "$loader" --write-draws "$work/Zahlen.txt" --today "$today"
 # The server writes a line per request to stderr: to a file, as nginx writes its access log.
-"$server" --port 0 --today "$today" --draws "$work/Zahlen.txt" 2>"$work/server.log" &
-server_pid=$!
-port=""
-for _ in $(seq 100); do
-  port="$(sed -n 's/.*listening on http:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log")"
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$work/server.log"; exit 1; }
+start_results_server "$server" "$work/Zahlen.txt" "$today" "$work/server.log"
 
 code="$(curl -sS -o "$work/body" -D "$work/server.headers" -w '%{http_code}' \
   "http://127.0.0.1:$port$path")"

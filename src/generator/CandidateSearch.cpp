@@ -16,6 +16,26 @@ int sharedWith(const TipNumbers& tip, const std::int32_t* numbers, std::size_t c
     return shared;
 }
 
+// The numbers of a tip as bits when each is in 1..63 and none repeats, else 0.
+std::uint64_t tipBits(const TipNumbers& tip) {
+    std::uint64_t bits = 0;
+    for (std::int32_t n : tip) {
+        if (n < 1 || n > 63 || (bits >> n & 1)) return 0;
+        bits |= std::uint64_t{1} << n;
+    }
+    return bits;
+}
+
+// sharedWith for the seven numbers of a draw, through the tip's bits where it has them: the
+// test runs for every candidate.
+int sharedWithDraw(const TipNumbers& tip, std::uint64_t bits, const DrawNumbers& draw) {
+    if (bits == 0) return sharedWith(tip, draw.data(), draw.size());
+    int shared = 0;
+    for (std::int32_t n : draw)
+        shared += n >= 0 && n < 64 ? static_cast<int>(bits >> n & 1) : 0;
+    return shared;
+}
+
 void append(std::string& line, std::int32_t value) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -89,8 +109,10 @@ bool passesSum(std::int32_t sum, const SearchContext& c) {
 
 bool passesLastDraws(const TipNumbers& tip, const SearchContext& c) {
     const SearchOptions& o = c.options;
-    if (o.limitLastDraw && sharedWith(tip, c.lastDraw.data(), 7) > o.maxLastDraw) return false;
-    if (o.limitDrawBefore && sharedWith(tip, c.drawBefore.data(), 7) > o.maxDrawBefore)
+    if (!o.limitLastDraw && !o.limitDrawBefore) return true;
+    const std::uint64_t bits = tipBits(tip);
+    if (o.limitLastDraw && sharedWithDraw(tip, bits, c.lastDraw) > o.maxLastDraw) return false;
+    if (o.limitDrawBefore && sharedWithDraw(tip, bits, c.drawBefore) > o.maxDrawBefore)
         return false;
     return true;
 }

@@ -88,6 +88,30 @@ TEST_F(CandidateSearchTest, SumBoundsAndTheLastTwoDraws) {
     EXPECT_TRUE(passesLastDraws({7, 14, 25, 30, 35, 40}, c));
 }
 
+// A damaged record among the last two draws (a number twice, a 0, a byte beyond 45) counts
+// as the numbers it holds, whichever way the test counts.
+TEST_F(CandidateSearchTest, TheLastDrawsCountEveryNumberTheyHold) {
+    options.limitDrawBefore = false;
+    options.maxLastDraw = 1;
+    struct Case {
+        DrawNumbers last;
+        TipNumbers tip;
+        bool passes;
+    };
+    const Case cases[] = {
+        {{7, 7, 30, 31, 32, 33, 34}, {7, 20, 25, 35, 40, 41}, false},   // 7 twice: 2 shared
+        {{0, 0, 0, 0, 0, 0, 0}, {1, 20, 25, 35, 40, 41}, true},         // an empty record
+        {{200, 7, 30, 31, 32, 33, 34}, {7, 20, 25, 35, 40, 41}, true},  // 200 is no number
+        {{64, 7, 30, 31, 32, 33, 34}, {7, 64, 25, 35, 40, 41}, false},  // a tip beyond 63
+        {{7, 20, 30, 31, 32, 33, 34}, {7, 20, 25, 35, 40, 41}, false},
+    };
+    for (const Case& c : cases) {
+        SearchContext context = this->context(1000);
+        context.lastDraw = c.last;
+        EXPECT_EQ(passesLastDraws(c.tip, context), c.passes) << c.last[0] << " " << c.tip[0];
+    }
+}
+
 TEST_F(CandidateSearchTest, AcceptedTipsObeyEveryTest) {
     SearchContext c = context(100000);
     std::vector<TipNumbers> history;

@@ -25,6 +25,7 @@ set(VARO_LOGIC_SOURCES
     tipsheet/TipPrintout.cpp
     tipsheet/TipSheet.cpp
     tipsheet/TipSheetNames.cpp
+    evaluation/Backtest.cpp
     evaluation/DrawLine.cpp
     evaluation/DrawNavigation.cpp
     evaluation/HistorySearch.cpp

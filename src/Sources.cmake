@@ -37,8 +37,10 @@ set(VARO_LOGIC_SOURCES
     retrieval/ResultsReply.cpp
     retrieval/ResultsRequest.cpp
     app/DrawListActions.cpp
+    app/RulesBacktest.cpp
     app/SettingsTable.cpp
     app/TForm1.cpp
+    app/TForm1Backtest.cpp
     app/TForm1Evaluation.cpp
     app/TForm1Generator.cpp
     app/TForm1History.cpp

@@ -10,6 +10,8 @@
 
 #include "common/Controls.h"
 #include "common/DateSerial.h"
+#include "app/RulesBacktest.h"
+#include "evaluation/Backtest.h"
 #include "evaluation/CurrentDraw.h"
 #include "generator/CandidateSearch.h"
 #include "generator/HistoryMatch.h"
@@ -122,6 +124,14 @@ class TForm1 {
     void UpDown7Changing();     // the run limit or the number of tips changed
     // True when no draw since the statistics start date shares UpDown6 numbers with the tip.
     bool Secheroderfuenfer(const TipNumbers& tip);
+
+    // "Auswertung" (TForm1Backtest.cpp): the sheet's tips against the draws from the
+    // statistics start date on, and the generator's rules as set now against the last `draws`
+    // draws, each set beside pure chance. Neither changes anything in the window; the rules
+    // report is nothing when the progress callback cancels it.
+    BacktestReport tipsReport();
+    std::optional<BacktestReport> rulesReport(int draws, std::uint32_t seed,
+                                              const BacktestProgress& progress);
 
     // Weekly update from the results server (TForm1Update.cpp).
     void AustiaBitBtn1();      // BitBtn1 "Datenbank aktualisieren" and SpeedButton10

@@ -15,6 +15,7 @@
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "common/SafeFile.h"
+#include "evaluation/Backtest.h"
 #include "evaluation/CurrentDraw.h"
 #include "evaluation/Zettelcheck.h"
 #include "history/DrawFileReader.h"
@@ -248,7 +249,12 @@ int listDraws(const DrawsOptions& options, const CommandContext& context) {
     return kStatusOk;
 }
 
-int checkTips(const DrawsOptions& options, const CommandContext& context) {
+// The complete tips of a tip file (the rows the window would check) by their number; the
+// others are said on standard error with their line. Nothing, with the exit status, when the
+// file cannot be read or holds no complete tip.
+std::optional<std::vector<int>> completeTips(const DrawsOptions& options,
+                                             const CommandContext& context, TipSheet& tips,
+                                             int& status) {
     const std::string shownFile = printable(options.file);
     std::string text;
     try {
@@ -256,9 +262,9 @@ int checkTips(const DrawsOptions& options, const CommandContext& context) {
             readWholeFile(options.file, kMaxTipFileBytes, "Die Tippdatei ist größer als 64 KiB");
         text.assign(bytes.begin(), bytes.end());
     } catch (const FileError& error) {
-        return fileError(context, options.file, error);
+        status = fileError(context, options.file, error);
+        return std::nullopt;
     }
-    TipSheet tips;
     loadTipFileText(tips, text);
 
     // The tips the window would check: complete rows of six numbers. A line that gives none
@@ -286,10 +292,20 @@ int checkTips(const DrawsOptions& options, const CommandContext& context) {
     }
     if (checked.empty()) {
         context.err << kProgram << shownFile << ": kein vollständiger Tipp\n";
-        return kStatusBadInput;
+        status = kStatusBadInput;
+        return std::nullopt;
     }
+    return checked;
+}
 
+int checkTips(const DrawsOptions& options, const CommandContext& context) {
+    const std::string shownFile = printable(options.file);
+    TipSheet tips;
     int status = kStatusOk;
+    const std::optional<std::vector<int>> complete = completeTips(options, context, tips, status);
+    if (!complete) return status;
+    const std::vector<int>& checked = *complete;
+
     const std::optional<std::vector<DrawRecord>> records = storedDraws(context, status);
     if (!records) return status;
 
@@ -346,6 +362,49 @@ int checkTips(const DrawsOptions& options, const CommandContext& context) {
     return kStatusOk;
 }
 
+int backtestTipFile(const DrawsOptions& options, const CommandContext& context) {
+    TipSheet tips;
+    int status = kStatusOk;
+    const std::optional<std::vector<int>> complete = completeTips(options, context, tips, status);
+    if (!complete) return status;
+    const std::optional<std::vector<DrawRecord>> records = storedDraws(context, status);
+    if (!records) return status;
+
+    std::vector<TipNumbers> numbers;
+    for (const int tip : *complete) {
+        TipNumbers row{};
+        for (int p = 1; p <= kCellsPerTip; ++p)
+            row[static_cast<std::size_t>(p - 1)] = parseInteger(tips.cell(tip, p)).value_or(0);
+        numbers.push_back(row);
+    }
+    const BacktestReport report = backtestTips(numbers, *records, fromDate(options));
+    switch (options.reportFormat) {
+        case ReportFormat::Csv:
+            context.out << backtestCsv(report);
+            return kStatusOk;
+        case ReportFormat::Json:
+            context.out << backtestJson(report);
+            return kStatusOk;
+        case ReportFormat::Text:
+            break;
+    }
+    context.out << "Tippdatei: " << printable(options.file) << '\n'
+                << counted(static_cast<std::size_t>(report.tips), "Tipp", "Tipps") << " gegen "
+                << counted(static_cast<std::size_t>(report.draws), "Ziehung", "Ziehungen") << '\n'
+                << "Klasse  beobachtet    erwartet   95-%-Bereich   Urteil\n";
+    for (const ClassRow& row : report.classes) {
+        char line[160];
+        const std::string range = grouped(static_cast<std::size_t>(row.low)) + " bis " +
+                                  grouped(static_cast<std::size_t>(row.high));
+        std::snprintf(line, sizeof line, "%-6s %11s %11s   %-14s %s\n", hitClassName(row.hitClass),
+                      grouped(static_cast<std::size_t>(row.observed)).c_str(),
+                      germanNumber(row.expected, row.expected >= 1.0 ? 2 : 4).c_str(),
+                      range.c_str(), verdictText(row.verdict));
+        context.out << line;
+    }
+    return kStatusOk;
+}
+
 int runDraws(const std::vector<std::string>& args, const std::string& programFolder, double today,
              std::ostream& out, std::ostream& err) {
     std::string error;
@@ -393,6 +452,9 @@ int runDraws(const std::vector<std::string>& args, const std::string& programFol
                 break;
             case Command::Check:
                 status = checkTips(*options, context);
+                break;
+            case Command::Backtest:
+                status = backtestTipFile(*options, context);
                 break;
             case Command::Help:
                 break;

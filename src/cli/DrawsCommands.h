@@ -30,6 +30,7 @@ int importDraws(const DrawsOptions& options, const CommandContext& context);
 int exportDraws(const DrawsOptions& options, const CommandContext& context);
 int listDraws(const DrawsOptions& options, const CommandContext& context);
 int checkTips(const DrawsOptions& options, const CommandContext& context);
+int backtestTipFile(const DrawsOptions& options, const CommandContext& context);
 
 // The whole program after main: parses the arguments, finds the data folder (--data, or the
 // window's rule for the folder of the program varo, which lies beside varo-draws) and runs the

@@ -14,18 +14,18 @@ struct KnownOption {
     const char* name;
     bool takesValue;
     // The commands it belongs to; --data belongs to all.
-    std::array<bool, 5> commands;  // indexed by Command
+    std::array<bool, 6> commands;  // indexed by Command
 };
 
-// Help, Import, Export, List, Check
+// Help, Import, Export, List, Check, Backtest
 constexpr std::array<KnownOption, 7> kOptions{{
-    {"--replace", false, {false, true, false, false, false}},
-    {"--dry-run", false, {false, true, false, false, false}},
-    {"--skip-bad", false, {false, true, false, false, false}},
-    {"--gaps", false, {false, false, false, true, false}},
-    {"--from", true, {false, false, true, true, true}},
-    {"--format", true, {false, false, true, false, false}},
-    {"--data", true, {true, true, true, true, true}},
+    {"--replace", false, {false, true, false, false, false, false}},
+    {"--dry-run", false, {false, true, false, false, false, false}},
+    {"--skip-bad", false, {false, true, false, false, false, false}},
+    {"--gaps", false, {false, false, false, true, false, false}},
+    {"--from", true, {false, false, true, true, true, true}},
+    {"--format", true, {false, false, true, false, false, true}},
+    {"--data", true, {true, true, true, true, true, true}},
 }};
 
 const KnownOption* findOption(std::string_view name) {
@@ -39,6 +39,7 @@ std::optional<Command> findCommand(std::string_view name) {
     if (name == "export") return Command::Export;
     if (name == "list") return Command::List;
     if (name == "check") return Command::Check;
+    if (name == "backtest") return Command::Backtest;
     return std::nullopt;
 }
 
@@ -52,6 +53,8 @@ const char* commandName(Command command) {
             return "list";
         case Command::Check:
             return "check";
+        case Command::Backtest:
+            return "backtest";
         case Command::Help:
             break;
     }
@@ -70,7 +73,7 @@ std::optional<int> fixedDigits(std::string_view text) {
 // Sets the value of an option the parser has recognised; false with the error text when the
 // value is not one the option takes.
 bool takeValue(DrawsOptions& options, std::string_view name, const std::string& value,
-               std::string& error) {
+               std::optional<std::string>& format, std::string& error) {
     if (name == "--from") {
         options.from = parseCommandLineDate(value);
         if (!options.from) {
@@ -78,14 +81,7 @@ bool takeValue(DrawsOptions& options, std::string_view name, const std::string& 
             return false;
         }
     } else if (name == "--format") {
-        if (value == "varo") {
-            options.format = ExportFormat::Varo;
-        } else if (value == "csv") {
-            options.format = ExportFormat::Csv;
-        } else {
-            error = "--format kennt nur varo und csv, nicht " + quote(value);
-            return false;
-        }
+        format = value;  // read once the command is known
     } else if (name == "--data") {
         if (value.empty()) {
             error = "--data braucht einen Ordner";
@@ -133,6 +129,7 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
 
     std::vector<std::string> positional;
     std::vector<const KnownOption*> given;
+    std::optional<std::string> format;
     bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -176,7 +173,7 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
             error = std::string(option->name) + " braucht einen Wert";
             return std::nullopt;
         }
-        if (!takeValue(options, name, value, error)) return std::nullopt;
+        if (!takeValue(options, name, value, format, error)) return std::nullopt;
     }
 
     if (positional.empty()) {
@@ -189,11 +186,13 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
         return std::nullopt;
     }
     options.command = *command;
-    const bool takesFile = *command == Command::Import || *command == Command::Check;
+    const bool takesFile =
+        *command == Command::Import || *command == Command::Check || *command == Command::Backtest;
     const std::size_t wanted = takesFile ? 2 : 1;
     if (positional.size() < wanted || (takesFile && positional[1].empty())) {
-        error = *command == Command::Import ? "import braucht eine Ziehungsdatei"
-                                            : "check braucht eine Tippdatei";
+        error = *command == Command::Import
+                    ? "import braucht eine Ziehungsdatei"
+                    : std::string(commandName(*command)) + " braucht eine Tippdatei";
         return std::nullopt;
     }
     if (positional.size() > wanted) {
@@ -204,6 +203,28 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
     for (const KnownOption* option : given) {
         if (!option->commands[static_cast<std::size_t>(*command)]) {
             error = std::string(option->name) + " gehört nicht zu " + commandName(*command);
+            return std::nullopt;
+        }
+    }
+    if (format && *command == Command::Export) {
+        if (*format == "varo") {
+            options.format = ExportFormat::Varo;
+        } else if (*format == "csv") {
+            options.format = ExportFormat::Csv;
+        } else {
+            error = "--format kennt nur varo und csv, nicht " + quote(*format);
+            return std::nullopt;
+        }
+    }
+    if (format && *command == Command::Backtest) {
+        if (*format == "text") {
+            options.reportFormat = ReportFormat::Text;
+        } else if (*format == "csv") {
+            options.reportFormat = ReportFormat::Csv;
+        } else if (*format == "json") {
+            options.reportFormat = ReportFormat::Json;
+        } else {
+            error = "--format kennt für backtest nur text, csv und json, nicht " + quote(*format);
             return std::nullopt;
         }
     }
@@ -242,6 +263,11 @@ std::string drawsUsage() {
            "      prüft die Tipps einer Tippdatei (*.vtp) gegen jede gespeicherte Ziehung\n"
            "      und zählt je Tipp die Ziehungen mit 3, 4, 5 und 6 Treffern; 5er und\n"
            "      5er+Z trennen fünf Treffer ohne und mit der Zusatzzahl.\n"
+           "  backtest TIPPDATEI [--from DATUM] [--format text|csv|json]\n"
+           "      zählt die Gewinnklassen 3, 3+Z, 4, 4+Z, 5, 5+Z und 6 aller Tipps gegen\n"
+           "      jede gespeicherte Ziehung und stellt ihnen gegenüber, was der reine Zufall\n"
+           "      erwarten lässt: den Erwartungswert, den Bereich, in dem 95 % der\n"
+           "      Zufallsergebnisse liegen, und ein Urteil.\n"
            "\n"
            "Optionen:\n"
            "  --from DATUM   nur Ziehungen an oder nach diesem Tag\n"

@@ -13,12 +13,13 @@ namespace varo::cli {
 inline constexpr std::size_t kMaxArguments = 32;
 inline constexpr std::size_t kMaxArgumentBytes = 4096;
 
-enum class Command { Help, Import, Export, List, Check };
+enum class Command { Help, Import, Export, List, Check, Backtest };
 enum class ExportFormat { Varo, Csv };
+enum class ReportFormat { Text, Csv, Json };
 
 struct DrawsOptions {
     Command command = Command::Help;
-    std::string file;  // import: the draw file; check: the tip file
+    std::string file;  // import: the draw file; check and backtest: the tip file
     std::optional<std::string> dataFolder;
     std::optional<double> from;  // a whole-day serial
     bool replace = false;
@@ -26,6 +27,7 @@ struct DrawsOptions {
     bool skipBad = false;
     bool gaps = false;
     ExportFormat format = ExportFormat::Varo;
+    ReportFormat reportFormat = ReportFormat::Text;
 };
 
 // The arguments after the program's name; nothing and a German error text for anything

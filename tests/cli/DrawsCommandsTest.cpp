@@ -357,6 +357,42 @@ TEST_F(CheckTest, CountsEachTipsHitsAgainstEveryDraw) {
               std::string::npos);
 }
 
+// The same draws counted by class and set beside chance: 1..6 against the four draws is a 6,
+// a 5 + Z and a 3 + Z (the bonus number 4 of 20.11. is one of the tip's other numbers).
+TEST_F(CheckTest, BacktestCountsTheClassesBesideChance) {
+    const std::string file = writeText("tipps.vtp", "1,2,3,4,5,6\r\n");
+    Outcome r = run({"backtest", file});
+    EXPECT_EQ(r.status, kStatusOk) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("3  ")),
+              "Tippdatei: " + file +
+                  "\n"
+                  "1 Tipp gegen 4 Ziehungen\n"
+                  "Klasse  beobachtet    erwartet   95-%-Bereich   Urteil\n");
+    EXPECT_NE(
+        r.out.find("\n6                1      0,0000   0 bis 0        häufiger als der Zufall "
+                   "erwarten lässt\n"),
+        std::string::npos)
+        << r.out;
+
+    r = run({"backtest", file, "--format", "json", "--from", "20.11.2022"});
+    EXPECT_EQ(r.status, kStatusOk) << r.err;
+    EXPECT_EQ(r.out.substr(0, 54),
+              "{\"draws\": 2, \"tips\": 1, \"comparisons\": 2, \"classes\": [");
+    EXPECT_NE(r.out.find("{\"class\": \"3+Z\", \"observed\": 1,"), std::string::npos) << r.out;
+
+    r = run({"backtest", file, "--format=csv"});
+    EXPECT_NE(r.out.find("\n5+Z;1;"), std::string::npos) << r.out;
+
+    r = run({"backtest", file, "--format", "varo"});
+    EXPECT_EQ(r.status, kStatusBadInput);
+    EXPECT_NE(r.err.find("--format kennt für backtest nur text, csv und json, nicht „varo“"),
+              std::string::npos)
+        << r.err;
+    r = run({"backtest"});
+    EXPECT_EQ(r.status, kStatusBadInput);
+    EXPECT_NE(r.err.find("backtest braucht eine Tippdatei"), std::string::npos) << r.err;
+}
+
 TEST_F(CheckTest, ATipFileWithoutACompleteTipOrTooLargeIsRefused) {
     std::string thirteen;
     for (int i = 0; i < 13; ++i)

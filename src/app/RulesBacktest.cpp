@@ -21,6 +21,7 @@ namespace {
 class SilentUi : public Ui {
   public:
     void showMessage(const std::string&) override {}
+    bool showMessageOrCancel(const std::string&) override { return true; }
     bool askYesNo(const std::string&, const std::string&, Answer defaultAnswer) override {
         return defaultAnswer == Answer::Yes;
     }

@@ -26,15 +26,18 @@ void TForm1::SpeedButton4Click() {
     };
     HistorySearchEvents events;
     events.drawLoaded = [&loaded](const DrawRecord& draw) { loaded = &draw; };
-    events.hit = [this, &showLoaded](int, const DrawRecord& draw) {
+    bool cancelled = false;
+    events.hit = [this, &showLoaded, &cancelled](int, const DrawRecord& draw) {
         // The window shows the draw and the hits behind the message.
         showLoaded();
         changed(FormPart::DrawLines);
         changed(FormPart::TipSheet);
         services_.ui.repaint();
-        services_.ui.showMessage("Ein Treffer am: " + formatShortDate(draw.Datum));
+        cancelled =
+            !services_.ui.showMessageOrCancel("Ein Treffer am: " + formatShortDate(draw.Datum));
+        return !cancelled;
     };
-    searchHistory(records, aktDatum, threshold, tips, current, events);
+    const int hits = searchHistory(records, aktDatum, threshold, tips, current, events);
     showLoaded();
 
     for (int x = 0; x <= 9; ++x)
@@ -42,6 +45,7 @@ void TForm1::SpeedButton4Click() {
     changed(FormPart::DrawLines);
     changed(FormPart::TipSheet);
     changed(FormPart::Chart);
+    services_.ui.showMessage(searchSummary(hits, cancelled));
 }
 
 }  // namespace varo

@@ -4,8 +4,9 @@
 
 namespace varo {
 
-void searchHistory(const std::vector<DrawRecord>& records, double startDate, std::int32_t threshold,
-                   TipSheet& tips, CurrentDraw& draw, const HistorySearchEvents& events) {
+int searchHistory(const std::vector<DrawRecord>& records, double startDate, std::int32_t threshold,
+                  TipSheet& tips, CurrentDraw& draw, const HistorySearchEvents& events) {
+    int hits = 0;
     for (const DrawRecord& record : records) {
         if (!(record.Datum >= startDate)) continue;
         draw.Datum1 = record.Datum;
@@ -20,10 +21,21 @@ void searchHistory(const std::vector<DrawRecord>& records, double startDate, std
             row.hits = std::to_string(draw.Gewinn);
             row.hitsColour = draw.Gewinn >= 3 ? TextColour::Red : TextColour::Black;
             if (draw.Zusatz) row.hits += " + Z";
-            if (static_cast<std::int32_t>(draw.Gewinn) >= threshold && events.hit)
-                events.hit(tip, record);
+            if (static_cast<std::int32_t>(draw.Gewinn) >= threshold) {
+                ++hits;
+                if (events.hit && !events.hit(tip, record)) return hits;
+            }
         }
     }
+    return hits;
+}
+
+std::string searchSummary(int hits, bool cancelled) {
+    const std::string found =
+        hits == 0 ? "Kein Treffer gefunden." : std::to_string(hits) + " Treffer gefunden.";
+    if (!cancelled) return found;
+    return "Suche abgebrochen, " + (hits == 0 ? std::string("kein Treffer gefunden.")
+                                              : std::to_string(hits) + " Treffer gefunden.");
 }
 
 std::string searchSumLine(const CurrentDraw& draw) {

@@ -26,6 +26,8 @@ class Ui {
 
     // A plain message box; returns when the user has closed it.
     virtual void showMessage(const std::string& text) = 0;
+    // A message box with "OK" and "Abbrechen"; false when the user cancels (Escape too).
+    virtual bool showMessageOrCancel(const std::string& text) = 0;
 
     // A Yes/No question; true for Yes. The default answer is the one Enter gives and where the
     // focus rests: No for a question before something is thrown away.

@@ -36,7 +36,7 @@ class TForm1SearchTest : public test::FormFixture {
     }
 };
 
-TEST_F(TForm1SearchTest, ThePresetThresholdWithoutAWholeMatchShowsNoMessage) {
+TEST_F(TForm1SearchTest, ThePresetThresholdWithoutAWholeMatchSaysThereIsNoHit) {
     typeTip(1, {"24", "20", "22", "2", "3", "26"});  // unsorted, 3 hits + Z on the last draw
     typeTip(9, {"20", "21", "22", "23", "24", "25"});
     form.tips.row(9).hits = "before";
@@ -46,7 +46,7 @@ TEST_F(TForm1SearchTest, ThePresetThresholdWithoutAWholeMatchShowsNoMessage) {
     form.SpeedButton4Click();
 
     EXPECT_EQ(ui.inputs, std::vector<std::string>{std::string(kSearchTitle) + ": 6"});
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Kein Treffer gefunden."});
     EXPECT_EQ(form.Label35, "So 28.10.62    20  21  22  23  24  25 Z:26");
     EXPECT_EQ(form.Label29, form.Label35);
     EXPECT_EQ(form.Label13, "Quersummer: 135");
@@ -71,6 +71,7 @@ TEST_F(TForm1SearchTest, ThresholdZeroReportsEveryTipOnEveryDraw) {
     form.SpeedButton4Click();
     std::vector<std::string> expected(8, "Ein Treffer am: 21.10.1962");
     expected.resize(16, "Ein Treffer am: 28.10.1962");
+    expected.push_back("16 Treffer gefunden.");
     EXPECT_EQ(ui.messages, expected);
     EXPECT_GE(ui.repaints, 16);
 }
@@ -81,15 +82,36 @@ TEST_F(TForm1SearchTest, TwoTipsOnTheSameDrawGiveTwoMessagesInTipOrder) {
     typeTip(7, {"1", "2", "43", "44", "45", "30"});
     ui.textAnswers.push_back(" 3");
     form.SpeedButton4Click();
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Ein Treffer am: 21.10.1962",
-                                                     "Ein Treffer am: 21.10.1962"}));
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{"Ein Treffer am: 21.10.1962", "Ein Treffer am: 21.10.1962",
+                                        "2 Treffer gefunden."}));
 
     // The order of the reports, seen on the search itself.
     std::vector<int> reported;
     HistorySearchEvents events;
-    events.hit = [&](int tip, const DrawRecord&) { reported.push_back(tip); };
-    searchHistory(form.history().scan(), kSunday, 3, form.tips, form.current, events);
+    events.hit = [&](int tip, const DrawRecord&) {
+        reported.push_back(tip);
+        return true;
+    };
+    EXPECT_EQ(searchHistory(form.history().scan(), kSunday, 3, form.tips, form.current, events), 2);
     EXPECT_EQ(reported, (std::vector<int>{2, 5}));
+}
+
+// "Abbrechen" at a hit ends the search there: the window shows that draw, and the search
+// says how many hits it found.
+TEST_F(TForm1SearchTest, CancellingAHitEndsTheSearch) {
+    ui.textAnswers.push_back("0");
+    ui.cancelAnswers = {false, true};
+    form.tips.row(3).hits = "before";  // tip 3 is not reached on the draw of the cancel
+    form.DateTimePicker2.date = kSunday + 7;
+    form.SpeedButton4Click();
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{"Ein Treffer am: 21.10.1962", "Ein Treffer am: 21.10.1962",
+                                        "Suche abgebrochen, 2 Treffer gefunden."}));
+    EXPECT_EQ(form.current.Datum1, kSunday + 7);
+    EXPECT_EQ(form.Label35.substr(0, 11), "So 21.10.62");
+    EXPECT_EQ(form.tips.row(3).hits, "before");
+    expectTenZeroPoints();
 }
 
 TEST_F(TForm1SearchTest, AStartDateAfterTheLastDrawExaminesNothing) {
@@ -100,7 +122,7 @@ TEST_F(TForm1SearchTest, AStartDateAfterTheLastDrawExaminesNothing) {
     form.DateTimePicker2.date = kSunday + 15;
     ui.textAnswers.push_back("0");
     form.SpeedButton4Click();
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Kein Treffer gefunden."});
     EXPECT_EQ(form.Label35, line);
     EXPECT_EQ(form.Label13, "Quersumme: 135");
     EXPECT_EQ(form.current.Zahl, before.Zahl);

@@ -406,7 +406,11 @@ TEST_F(BadInputTest, ASearchThresholdThatIsNoNumberIsReported) {
         ASSERT_EQ(answeredInputs.size(), 1);
         if (input.number) {
             // A threshold no draw can reach finds nothing; one every draw reaches finds each.
-            EXPECT_TRUE(errors.isEmpty() || errors.front().startsWith("Ein Treffer am: "));
+            // Either way the search ends saying how many it found.
+            ASSERT_FALSE(errors.isEmpty());
+            EXPECT_TRUE(errors.back().endsWith("reffer gefunden.")) << errors.back().toStdString();
+            for (qsizetype i = 0; i + 1 < errors.size(); ++i)
+                EXPECT_TRUE(errors[i].startsWith("Ein Treffer am: "));
         } else {
             ASSERT_EQ(errors.size(), 1);
             EXPECT_EQ(errors.front(), conversionError(answeredInputs.front()));

@@ -85,9 +85,12 @@ TEST_F(OperationButtonsTest, EachButtonRunsItsOperation) {
             EXPECT_EQ(dialogTitles.back(), QString::fromUtf8(title));
         };
     };
+    const auto asked = [this](const char* title) {
+        return [this, title] { EXPECT_TRUE(dialogTitles.contains(QString::fromUtf8(title))); };
+    };
     const auto updated = [this] { EXPECT_FALSE(http.urls.empty()); };
     const Case cases[] = {
-        {"SpeedButton4", 0, titled("Bei wievielen Zahlen Übereinstellung stoppen?")},
+        {"SpeedButton4", 0, asked("Bei wievielen Zahlen Übereinstellung stoppen?")},
         {"SpeedButton15", 0, titled("Speichern unter")},
         {"SpeedButton16", 0, titled("Öffnen")},
         {"SpeedButton3", 0,
@@ -138,9 +141,13 @@ TEST_F(OperationButtonsTest, TheThresholdQuestionIsWideEnoughForItsTitle) {
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll.stop();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        if (!dialog) {
+            modal->close();  // the search's closing message
+            return;
+        }
         width = dialog->width();
         titleWidth = dialog->fontMetrics().horizontalAdvance(dialog->windowTitle());
         dialog->reject();

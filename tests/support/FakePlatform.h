@@ -28,6 +28,11 @@ T takeFront(std::deque<T>& queue) {
 class FakeUi : public Ui, public DrawEntryView {
   public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    // Recorded as a message; cancelled when the next answer in cancelAnswers says so.
+    bool showMessageOrCancel(const std::string& text) override {
+        messages.push_back(text);
+        return cancelAnswers.empty() || !takeFront(cancelAnswers);
+    }
     bool askYesNo(const std::string& text, const std::string& caption,
                   Answer defaultAnswer) override {
         questions.push_back(caption + ": " + text);
@@ -80,6 +85,7 @@ class FakeUi : public Ui, public DrawEntryView {
     std::vector<Answer> questionDefaults;  // the default answer of each question
     std::vector<std::string> inputs;       // "caption: preset" of every input dialog
     std::deque<bool> yesNoAnswers;
+    std::deque<bool> cancelAnswers;  // true: the user cancels the message
     std::deque<std::string> textAnswers;
     std::vector<double> scaleRatios;
     std::vector<std::pair<int, int>> windowSizes;  // outer width and height of every resize

@@ -1,5 +1,6 @@
 #include "platform/qt/QtUi.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,6 +28,17 @@ void QtUi::showMessage(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     fitTitle(box);
     box.exec();
+}
+
+bool QtUi::showMessageOrCancel(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle),
+                    QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel, window_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Cancel)->setText(QString::fromUtf8("Abbrechen"));
+    fitTitle(box);
+    return box.exec() == QMessageBox::Ok;
 }
 
 bool QtUi::askYesNo(const std::string& text, const std::string& caption, Answer defaultAnswer) {

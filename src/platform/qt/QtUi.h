@@ -27,6 +27,7 @@ class QtUi : public Ui {
     void setImportPreviewView(ImportPreviewView view) { importPreview_ = std::move(view); }
 
     void showMessage(const std::string& text) override;
+    bool showMessageOrCancel(const std::string& text) override;
     bool askYesNo(const std::string& text, const std::string& caption,
                   Answer defaultAnswer) override;
     std::string inputText(const std::string& caption, const std::string& prompt,

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "gui/BacktestDialog.h"
 #include "gui/ClickableLabel.h"
 #include "gui/Icons.h"
 #include "gui/TipMarkLabel.h"
@@ -123,6 +124,14 @@ TipPage::TipPage(TForm1& form, FormBinding<TForm1>::Runner runner)
     bind().click(print, &TForm1::BitBtn7Click);
     widgets::button(this, "SpeedButton12", "auf Tippschein drucken", {372, 134, 124, 26})
         ->setVisible(false);
+    auto* report = widgets::button(
+        this, "BacktestButton", "Auswertung", {372, 134, 124, 26},
+        QString::fromUtf8("Wie die Tipps und die Regeln in den gespeicherten Ziehungen "
+                          "abgeschnitten hätten, neben dem reinen Zufall"));
+    connect(report, &QAbstractButton::clicked, this, [this] {
+        BacktestDialog::showModal(
+            this->form(), [this](const std::function<void()>& work) { run(work); }, window());
+    });
 
     const int belowGrid = kGridTop + kTipCount * kRowHeight + 4;
     auto* clear =

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/RulesBacktest.h"
 #include "common/Controls.h"
 #include "common/DateSerial.h"
-#include "app/RulesBacktest.h"
 #include "evaluation/Backtest.h"
 #include "evaluation/CurrentDraw.h"
 #include "generator/CandidateSearch.h"

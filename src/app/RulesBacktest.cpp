@@ -138,6 +138,21 @@ void runTrials(const std::vector<DrawRecord>& sorted, const std::vector<Trial>& 
 
 }  // namespace
 
+RulesBacktestOptions rulesFromSettings(SettingsStore& store) {
+    const ScratchFolder folder;
+    SilentUi ui;
+    NoShell shell;
+    StillClock clock(0.0);
+    NoSound sound;
+    TForm1 form({ui, shell, clock, sound, folder.path(), &store});
+    form.FormCreate(466);
+    RulesBacktestOptions options;
+    options.checkBox = form.checkBox;
+    options.upDown = form.upDown;
+    options.statisticsStart = form.DateTimePicker2.date;
+    return options;
+}
+
 std::optional<BacktestReport> backtestRules(const std::vector<DrawRecord>& history,
                                             const RulesBacktestOptions& options,
                                             const BacktestProgress& progress) {

@@ -26,6 +26,12 @@ struct RulesBacktestOptions {
 // Called after each tried draw with the number done and the number to do; false cancels.
 using BacktestProgress = std::function<bool(int done, int total)>;
 
+class SettingsStore;
+
+// The rules as a settings store holds them: the options, the spin boxes and the statistics
+// start date, read as the window reads them at its start. The store is only read.
+RulesBacktestOptions rulesFromSettings(SettingsStore& store);
+
 // For each of the last `draws` draws: the generator runs as "Tipps berechnen" runs it, with
 // the options given and an empty tip sheet, on a copy of the history that ends before that
 // draw (it never sees the draw or a later one), from the random state seed + the draw's day

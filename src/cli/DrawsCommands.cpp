@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/RulesBacktest.h"
 #include "cli/ConsoleText.h"
 #include "common/DateSerial.h"
 #include "common/FileError.h"
@@ -24,6 +25,7 @@
 #include "history/DrawListing.h"
 #include "history/HistoryExport.h"
 #include "platform/FileLocations.h"
+#include "platform/RegistryFileStore.h"
 #include "platform/qt/HistoryLock.h"
 #include "tipsheet/TipFile.h"
 #include "tipsheet/TipSheet.h"
@@ -362,7 +364,73 @@ int checkTips(const DrawsOptions& options, const CommandContext& context) {
     return kStatusOk;
 }
 
+namespace {
+
+// A report in the format asked for; the text begins with the header lines.
+void printReport(const BacktestReport& report, ReportFormat format, const std::string& header,
+                 const CommandContext& context) {
+    switch (format) {
+        case ReportFormat::Csv:
+            context.out << backtestCsv(report);
+            return;
+        case ReportFormat::Json:
+            context.out << backtestJson(report);
+            return;
+        case ReportFormat::Text:
+            break;
+    }
+    context.out << header << "Klasse  beobachtet    erwartet   95-%-Bereich   Urteil\n";
+    for (const ClassRow& row : report.classes) {
+        char line[160];
+        const std::string range = grouped(static_cast<std::size_t>(row.low)) + " bis " +
+                                  grouped(static_cast<std::size_t>(row.high));
+        std::snprintf(line, sizeof line, "%-6s %11s %11s   %-14s %s\n", hitClassName(row.hitClass),
+                      grouped(static_cast<std::size_t>(row.observed)).c_str(),
+                      germanNumber(row.expected, row.expected >= 1.0 ? 2 : 4).c_str(),
+                      range.c_str(), verdictText(row.verdict));
+        context.out << line;
+    }
+}
+
+int backtestRulesFile(const DrawsOptions& options, const CommandContext& context) {
+    const std::string shownFile = printable(options.file);
+    if (!fileExists(options.file)) {
+        context.err << kProgram << "die Einstellungsdatei " << quote(shownFile)
+                    << " gibt es nicht\n";
+        return kStatusFileError;
+    }
+    RulesBacktestOptions rules;
+    try {
+        RegistryFileStore store(options.file);
+        rules = rulesFromSettings(store);
+        if (store.damaged()) {
+            context.err << kProgram << shownFile << ": keine lesbare Einstellungsdatei von Varo\n";
+            return kStatusBadInput;
+        }
+    } catch (const std::exception& error) {
+        context.err << kProgram << shownFile << ": " << printable(error.what()) << '\n';
+        return kStatusFileError;
+    }
+    int status = kStatusOk;
+    const std::optional<std::vector<DrawRecord>> records = storedDraws(context, status);
+    if (!records) return status;
+    rules.draws = options.draws;
+    rules.seed = options.seed;
+    const std::optional<BacktestReport> report = backtestRules(*records, rules);
+    if (!report) return kStatusFileError;
+    printReport(*report, options.reportFormat,
+                "Einstellungsdatei: " + shownFile + "\n" + "Regeln vor jeder der letzten " +
+                    counted(static_cast<std::size_t>(report->draws), "Ziehung", "Ziehungen") +
+                    ": " + counted(static_cast<std::size_t>(report->comparisons), "Tipp", "Tipps") +
+                    "\n",
+                context);
+    return kStatusOk;
+}
+
+}  // namespace
+
 int backtestTipFile(const DrawsOptions& options, const CommandContext& context) {
+    if (options.rules) return backtestRulesFile(options, context);
     TipSheet tips;
     int status = kStatusOk;
     const std::optional<std::vector<int>> complete = completeTips(options, context, tips, status);
@@ -378,30 +446,11 @@ int backtestTipFile(const DrawsOptions& options, const CommandContext& context) 
         numbers.push_back(row);
     }
     const BacktestReport report = backtestTips(numbers, *records, fromDate(options));
-    switch (options.reportFormat) {
-        case ReportFormat::Csv:
-            context.out << backtestCsv(report);
-            return kStatusOk;
-        case ReportFormat::Json:
-            context.out << backtestJson(report);
-            return kStatusOk;
-        case ReportFormat::Text:
-            break;
-    }
-    context.out << "Tippdatei: " << printable(options.file) << '\n'
-                << counted(static_cast<std::size_t>(report.tips), "Tipp", "Tipps") << " gegen "
-                << counted(static_cast<std::size_t>(report.draws), "Ziehung", "Ziehungen") << '\n'
-                << "Klasse  beobachtet    erwartet   95-%-Bereich   Urteil\n";
-    for (const ClassRow& row : report.classes) {
-        char line[160];
-        const std::string range = grouped(static_cast<std::size_t>(row.low)) + " bis " +
-                                  grouped(static_cast<std::size_t>(row.high));
-        std::snprintf(line, sizeof line, "%-6s %11s %11s   %-14s %s\n", hitClassName(row.hitClass),
-                      grouped(static_cast<std::size_t>(row.observed)).c_str(),
-                      germanNumber(row.expected, row.expected >= 1.0 ? 2 : 4).c_str(),
-                      range.c_str(), verdictText(row.verdict));
-        context.out << line;
-    }
+    printReport(report, options.reportFormat,
+                "Tippdatei: " + printable(options.file) + "\n" +
+                    counted(static_cast<std::size_t>(report.tips), "Tipp", "Tipps") + " gegen " +
+                    counted(static_cast<std::size_t>(report.draws), "Ziehung", "Ziehungen") + "\n",
+                context);
     return kStatusOk;
 }
 

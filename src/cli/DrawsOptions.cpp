@@ -18,7 +18,10 @@ struct KnownOption {
 };
 
 // Help, Import, Export, List, Check, Backtest
-constexpr std::array<KnownOption, 7> kOptions{{
+constexpr std::array<KnownOption, 10> kOptions{{
+    {"--rules", false, {false, false, false, false, false, true}},
+    {"--draws", true, {false, false, false, false, false, true}},
+    {"--seed", true, {false, false, false, false, false, true}},
     {"--replace", false, {false, true, false, false, false, false}},
     {"--dry-run", false, {false, true, false, false, false, false}},
     {"--skip-bad", false, {false, true, false, false, false, false}},
@@ -82,6 +85,25 @@ bool takeValue(DrawsOptions& options, std::string_view name, const std::string& 
         }
     } else if (name == "--format") {
         format = value;  // read once the command is known
+    } else if (name == "--draws" || name == "--seed") {
+        std::uint64_t number = 0;
+        const bool digits =
+            !value.empty() && value.size() <= 10 &&
+            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits) number = std::stoull(value);
+        if (name == "--draws") {
+            if (!digits || number < 1 || number > 100000) {
+                error = "--draws braucht eine Zahl von 1 bis 100000, nicht " + quote(value);
+                return false;
+            }
+            options.draws = static_cast<int>(number);
+        } else {
+            if (!digits || number > 4294967295u) {
+                error = "--seed braucht eine Zahl von 0 bis 4294967295, nicht " + quote(value);
+                return false;
+            }
+            options.seed = static_cast<std::uint32_t>(number);
+        }
     } else if (name == "--data") {
         if (value.empty()) {
             error = "--data braucht einen Ordner";
@@ -162,6 +184,7 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
             if (name == "--dry-run") options.dryRun = true;
             if (name == "--skip-bad") options.skipBad = true;
             if (name == "--gaps") options.gaps = true;
+            if (name == "--rules") options.rules = true;
             continue;
         }
         std::string value;
@@ -190,9 +213,9 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
         *command == Command::Import || *command == Command::Check || *command == Command::Backtest;
     const std::size_t wanted = takesFile ? 2 : 1;
     if (positional.size() < wanted || (takesFile && positional[1].empty())) {
-        error = *command == Command::Import
-                    ? "import braucht eine Ziehungsdatei"
-                    : std::string(commandName(*command)) + " braucht eine Tippdatei";
+        error = *command == Command::Import ? "import braucht eine Ziehungsdatei"
+                : options.rules             ? "backtest --rules braucht eine Einstellungsdatei"
+                                : std::string(commandName(*command)) + " braucht eine Tippdatei";
         return std::nullopt;
     }
     if (positional.size() > wanted) {
@@ -203,6 +226,23 @@ std::optional<DrawsOptions> parseDrawsOptions(const std::vector<std::string>& ar
     for (const KnownOption* option : given) {
         if (!option->commands[static_cast<std::size_t>(*command)]) {
             error = std::string(option->name) + " gehört nicht zu " + commandName(*command);
+            return std::nullopt;
+        }
+    }
+    if (*command == Command::Backtest) {
+        const auto named = [&](const char* name) {
+            return std::find_if(given.begin(), given.end(), [name](const KnownOption* o) {
+                       return std::string_view(o->name) == name;
+                   }) != given.end();
+        };
+        for (const char* name : {"--draws", "--seed"}) {
+            if (!options.rules && named(name)) {
+                error = std::string(name) + " gehört nur zu backtest --rules";
+                return std::nullopt;
+            }
+        }
+        if (options.rules && named("--from")) {
+            error = "--from gehört nicht zu backtest --rules";
             return std::nullopt;
         }
     }
@@ -268,6 +308,11 @@ std::string drawsUsage() {
            "      jede gespeicherte Ziehung und stellt ihnen gegenüber, was der reine Zufall\n"
            "      erwarten lässt: den Erwartungswert, den Bereich, in dem 95 % der\n"
            "      Zufallsergebnisse liegen, und ein Urteil.\n"
+           "  backtest --rules EINSTELLUNGSDATEI [--draws N] [--seed S] [--format ...]\n"
+           "      wendet die Regeln der Einstellungsdatei (Varo.reg) vor jeder der letzten N\n"
+           "      Ziehungen (Vorgabe 520) an, nur auf die Ziehungen davor, wie „Tipps\n"
+           "      berechnen“ mit leerem Tippschein, und zählt die Tipps gegen die Ziehung;\n"
+           "      S (Vorgabe 0) und das Datum jeder Ziehung bestimmen den Zufall.\n"
            "\n"
            "Optionen:\n"
            "  --from DATUM   nur Ziehungen an oder nach diesem Tag\n"

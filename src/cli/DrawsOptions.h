@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct DrawsOptions {
     bool gaps = false;
     ExportFormat format = ExportFormat::Varo;
     ReportFormat reportFormat = ReportFormat::Text;
+    bool rules = false;      // backtest: file is a settings file, the generator's rules are tried
+    int draws = 520;         // backtest --rules: the last this many draws
+    std::uint32_t seed = 0;  // backtest --rules: with each draw's date, the random state
 };
 
 // The arguments after the program's name; nothing and a German error text for anything

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/SettingsTable.h"
 #include "cli/DrawsCommands.h"
 #include "common/DateSerial.h"
 #include "history/DrawHistoryFile.h"
 #include "history/HistoryExport.h"
+#include "platform/RegistryFileStore.h"
 #include "support/HistoryFixture.h"
 #include "support/TempDir.h"
 #include "tipsheet/TipFile.h"
@@ -391,6 +393,57 @@ TEST_F(CheckTest, BacktestCountsTheClassesBesideChance) {
     r = run({"backtest"});
     EXPECT_EQ(r.status, kStatusBadInput);
     EXPECT_NE(r.err.find("backtest braucht eine Tippdatei"), std::string::npos) << r.err;
+}
+
+// The rules of a settings file against the last draws: three tips from a settings file
+// that asks for three, never a change to the file.
+TEST_F(DrawsCommandsTest, BacktestTriesTheRulesOfASettingsFile) {
+    writeHistory(test::weeklyDraws(120));
+    const std::string settings = files.path() + "Varo.reg";
+    {
+        RegistryFileStore store(settings);
+        store.openKey(kSettingsKey);
+        store.setValue("UpDown8", StoredValue::ofDword(3));
+        store.closeKey();
+    }
+    const std::vector<unsigned char> before = files.readFile("Varo.reg");
+
+    Outcome r = run({"backtest", "--rules", settings, "--draws", "20", "--seed", "9"});
+    EXPECT_EQ(r.status, kStatusOk) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("Klasse")),
+              "Einstellungsdatei: " + settings +
+                  "\nRegeln vor jeder der letzten 20 Ziehungen: 60 Tipps\n");
+    const Outcome again = run({"backtest", "--rules", settings, "--draws", "20", "--seed", "9"});
+    EXPECT_EQ(again.out, r.out);
+    EXPECT_EQ(files.readFile("Varo.reg"), before);
+
+    r = run({"backtest", "--rules", settings, "--draws", "20", "--format", "json"});
+    EXPECT_EQ(r.out.substr(0, 42), "{\"draws\": 20, \"tips\": 3, \"comparisons\": 60");
+
+    struct Refused {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {{"backtest", "--rules", files.path() + "fehlt.reg"}, kStatusFileError, "gibt es nicht"},
+        {{"backtest", "--rules", writeText("t.vtp", "1,2,3,4,5,6\r\n")},
+         kStatusBadInput,
+         "keine lesbare Einstellungsdatei"},
+        {{"backtest", "--rules", settings, "--from", "01.01.2000"},
+         kStatusBadInput,
+         "--from gehört nicht zu backtest --rules"},
+        {{"backtest", writeText("t.vtp", "1,2,3,4,5,6\r\n"), "--draws", "5"},
+         kStatusBadInput,
+         "--draws gehört nur zu backtest --rules"},
+        {{"backtest", "--rules", settings, "--draws", "0"}, kStatusBadInput, "--draws braucht"},
+        {{"backtest", "--rules", settings, "--seed", "-1"}, kStatusBadInput, "--seed braucht"},
+    };
+    for (const Refused& c : refused) {
+        r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(CheckTest, ATipFileWithoutACompleteTipOrTooLargeIsRefused) {

@@ -210,8 +210,18 @@ void BacktestDialog::showReport(ReportView& view, const BacktestReport& report,
     view.chart->setReport(report);
 }
 
+void BacktestDialog::reject() {
+    if (!running_) {
+        QDialog::reject();
+        return;
+    }
+    cancelled_ = true;
+    closeAfterRun_ = true;
+}
+
 void BacktestDialog::runRules() {
     cancelled_ = false;
+    running_ = true;
     start_->setEnabled(false);
     cancel_->setEnabled(true);
     cancel_->setFocus();
@@ -239,8 +249,10 @@ void BacktestDialog::runRules() {
             rules_.summary->setText(QString::fromUtf8("Abgebrochen."));
         }
     });
+    running_ = false;
     start_->setEnabled(true);
     cancel_->setEnabled(false);
+    if (closeAfterRun_) QDialog::reject();
 }
 
 void BacktestDialog::saveCsv() {

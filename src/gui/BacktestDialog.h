@@ -30,6 +30,10 @@ class BacktestDialog : public QDialog {
 
     static void showModal(TForm1& form, Runner runner, QWidget* parent);
 
+    // Closing while the rules report runs (Escape, "Schließen", the title bar) cancels it and
+    // closes once it has ended.
+    void reject() override;
+
   private:
     struct ReportView {
         QLabel* summary = nullptr;
@@ -53,6 +57,8 @@ class BacktestDialog : public QDialog {
     QPushButton* cancel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     bool cancelled_ = false;
+    bool running_ = false;
+    bool closeAfterRun_ = false;
 };
 
 }  // namespace varo

@@ -80,5 +80,20 @@ TEST_F(BacktestDialogTest, AbbrechenEndsTheRulesReport) {
     });
 }
 
+// Escape while the rules report runs ends it and then closes the dialog, instead of hiding
+// a dialog that goes on working.
+TEST_F(BacktestDialogTest, ClosingDuringTheRulesReportCancelsIt) {
+    folder.writeFile("varo.dat", test::historyBytes(test::weeklyDraws(200)));
+    start();
+    openAndRun([&](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>("BacktestDraws")->setValue(190);
+        QTimer::singleShot(0, &dialog, &QDialog::reject);
+        dialog.findChild<QAbstractButton*>("BacktestStart")->click();
+        const auto* summary = dialog.findChild<QTabWidget*>()->widget(1)->findChild<QLabel*>();
+        EXPECT_EQ(summary->text(), "Abgebrochen.");
+        EXPECT_FALSE(dialog.isVisible());
+    });
+}
+
 }  // namespace
 }  // namespace varo

@@ -278,7 +278,10 @@ class TForm1 {
     // Weekly update (TForm1Update.cpp).
     enum class WeekResult { Next, Unreadable, End };
     bool updateWeeks();  // false when a failure ended the update early
-    WeekResult updateWeek(double week, int proxyPort, DrawHistoryFile& file, DrawRecord& record);
+    // Asks for one week after the other, from the one after record, until today or the stop.
+    void appendWeeks(HistoryAppender& appender, DrawRecord& record);
+    WeekResult updateWeek(double week, int proxyPort, HistoryAppender& appender,
+                          DrawRecord& record);
     // The reply for the week: first asked with the day before it, then with the week itself.
     // Nothing when the stop button ended the wait; asked is the request answered last.
     std::optional<HttpReply> fetchWeek(double week, int proxyPort, HttpRequest& asked);
@@ -287,10 +290,10 @@ class TForm1 {
     std::optional<HttpReply> awaitReply(const HttpRequest& request);
     void reportReply(const HttpReply& reply, double week, const HttpRequest& asked);
     // Stores the fetched draw under its date; false when it could not be written.
-    bool storeWeek(const FetchedDraw& fetched, double date, DrawHistoryFile& file,
+    bool storeWeek(const FetchedDraw& fetched, double date, HistoryAppender& appender,
                    DrawRecord& record);
     void pauseBeforeRepeat();
-    void syncAppendedWeeks(const DrawHistoryFile& file);
+    void syncAppendedWeeks(HistoryAppender& appender);
     bool updating_ = false;
     // The start-up statistic worked: the update runs once the window is shown.
     bool startupUpdateDue_ = false;

@@ -109,9 +109,12 @@ bool TForm1::updateWeeks() {
     if (!services_.http) return false;
     DrawHistoryFile file = history();
     DrawRecord record;
+    // Held open for the whole update: a week costs one write, not an open and close.
+    std::optional<HistoryAppender> appender;
     try {
         file.create();
         record = file.lastRecord();
+        appender.emplace(file);
     } catch (const std::exception& error) {
         statusPanels[0] = "Fehler beim Lesen";
         statusPanels[1] = error.what();
@@ -125,6 +128,18 @@ bool TForm1::updateWeeks() {
     DateTimePicker1.date += 7;
     changed(FormPart::Options);
 
+    try {
+        appendWeeks(*appender, record);
+    } catch (...) {
+        // What was stored before the failure (a proxy port that is no number) is flushed too.
+        syncAppendedWeeks(*appender);
+        throw;
+    }
+    syncAppendedWeeks(*appender);
+    return true;
+}
+
+void TForm1::appendWeeks(HistoryAppender& appender, DrawRecord& record) {
     double unreadableWeek = 0;
     int unreadableReplies = 0;
     while (DateTimePicker1.date <= services_.clock.today() && SpeedButton8Visible) {
@@ -136,7 +151,7 @@ bool TForm1::updateWeeks() {
         changed(FormPart::Status);
         services_.ui.repaint();
 
-        const WeekResult result = updateWeek(week, proxyPort, file, record);
+        const WeekResult result = updateWeek(week, proxyPort, appender, record);
         if (result == WeekResult::End) break;
         if (result == WeekResult::Unreadable) {
             if (week != unreadableWeek) unreadableReplies = 0;
@@ -158,11 +173,9 @@ bool TForm1::updateWeeks() {
         // the next week is asked for.
         services_.ui.processEvents();
     }
-    syncAppendedWeeks(file);
-    return true;
 }
 
-TForm1::WeekResult TForm1::updateWeek(double week, int proxyPort, DrawHistoryFile& file,
+TForm1::WeekResult TForm1::updateWeek(double week, int proxyPort, HistoryAppender& appender,
                                       DrawRecord& record) {
     HttpRequest asked;
     const std::optional<HttpReply> reply = fetchWeek(week, proxyPort, asked);
@@ -200,7 +213,7 @@ TForm1::WeekResult TForm1::updateWeek(double week, int proxyPort, DrawHistoryFil
         changed(FormPart::Status);
         return WeekResult::Unreadable;
     }
-    return storeWeek(*fetched, *date, file, record) ? WeekResult::Next : WeekResult::End;
+    return storeWeek(*fetched, *date, appender, record) ? WeekResult::Next : WeekResult::End;
 }
 
 std::optional<HttpReply> TForm1::fetchWeek(double week, int proxyPort, HttpRequest& asked) {
@@ -239,7 +252,7 @@ void TForm1::reportReply(const HttpReply& reply, double week, const HttpRequest&
     changed(FormPart::Status);
 }
 
-bool TForm1::storeWeek(const FetchedDraw& fetched, double date, DrawHistoryFile& file,
+bool TForm1::storeWeek(const FetchedDraw& fetched, double date, HistoryAppender& appender,
                        DrawRecord& record) {
     record.Datum = date;
     record.Zahlen = fetched.numbers;
@@ -252,7 +265,7 @@ bool TForm1::storeWeek(const FetchedDraw& fetched, double date, DrawHistoryFile&
 
     if (wholeDay(aktDatum) < wholeDay(date)) {
         try {
-            file.append(record, Durability::Defer);
+            appender.append(record);
         } catch (const std::exception& error) {
             // The week is lost unless the user hears of it: the update ends here, with the
             // history as it was before this week.
@@ -274,9 +287,9 @@ bool TForm1::storeWeek(const FetchedDraw& fetched, double date, DrawHistoryFile&
 // The weeks are appended without waiting for the disk each time (thousands of flushes would
 // make a rebuild take many seconds); one flush at the end makes them durable. A crash before
 // it can lose only weeks that the next update fetches again.
-void TForm1::syncAppendedWeeks(const DrawHistoryFile& file) {
+void TForm1::syncAppendedWeeks(HistoryAppender& appender) {
     try {
-        file.sync();
+        appender.syncAndClose();
     } catch (const FileError& error) {
         statusPanels[0] = "Fehler beim Speichern";
         statusPanels[1] = error.what();

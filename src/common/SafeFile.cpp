@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -315,43 +316,86 @@ void replaceFile(const std::string& path, std::string_view contents,
                 temporaryName, access);
 }
 
+namespace {
+
+// Where an append of n bytes goes: right after the last whole record, so a trailing
+// incomplete record is overwritten. Its old bytes are kept to put back on a failure.
+struct AppendPoint {
+    std::uint64_t oldSize = 0;
+    std::uint64_t offset = 0;
+    std::vector<unsigned char> tail;
+};
+
+AppendPoint appendPoint(int fd, std::uint64_t size, const AppendOptions& options, std::size_t n) {
+    const std::uint64_t recordSize = options.recordSize == 0 ? 1 : options.recordSize;
+    AppendPoint point{size, size - size % recordSize, {}};
+    if (n > options.maxBytes || point.offset > options.maxBytes - n)
+        throw FileError(EFBIG, options.fullMessage);
+    point.tail.resize(static_cast<std::size_t>(size - point.offset));
+    point.tail.resize(readUpTo(fd, point.offset, point.tail.data(), point.tail.size()));
+    return point;
+}
+
+// Back to the old length and bytes; a failure here has nothing better to fall back on.
+void rollBack(int fd, const AppendPoint& point) {
+    if (fd < 0 || sysFtruncate(fd, static_cast<off_t>(point.oldSize)) != 0) return;
+    try {
+        writeAllAt(fd, point.offset, point.tail.data(), point.tail.size());
+    } catch (const FileError&) {
+    }
+    sysFsync(fd);
+}
+
+}  // namespace
+
 void appendToFile(const std::string& path, std::span<const unsigned char> bytes,
                   const AppendOptions& options) {
     OpenFile file = openRegular(path, O_RDWR);
-    const std::uint64_t recordSize = options.recordSize == 0 ? 1 : options.recordSize;
-    const std::uint64_t oldSize = file.size;
-    const std::uint64_t offset = oldSize - oldSize % recordSize;
-    if (bytes.size() > options.maxBytes || offset > options.maxBytes - bytes.size())
-        throw FileError(EFBIG, options.fullMessage);
-
-    // The bytes of a trailing incomplete record, which the append overwrites.
-    std::vector<unsigned char> tail(static_cast<std::size_t>(oldSize - offset));
-    tail.resize(readUpTo(file.fd.get(), offset, tail.data(), tail.size()));
-
+    const AppendPoint point = appendPoint(file.fd.get(), file.size, options, bytes.size());
     try {
-        writeAllAt(file.fd.get(), offset, bytes.data(), bytes.size());
-        if (options.durability == Durability::Flush && sysFsync(file.fd.get()) != 0) throwErrno();
+        writeAllAt(file.fd.get(), point.offset, bytes.data(), bytes.size());
+        if (sysFsync(file.fd.get()) != 0) throwErrno();
         file.fd.close();
     } catch (...) {
-        // Back to the old length and bytes; a failure here has nothing better to fall back on.
         // A failing close has taken the descriptor along: open the file again.
         Fd again(file.fd.isOpen() ? -1 : sysOpen(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-        const int fd = file.fd.isOpen() ? file.fd.get() : again.get();
-        if (fd >= 0 && sysFtruncate(fd, static_cast<off_t>(oldSize)) == 0) {
-            try {
-                writeAllAt(fd, offset, tail.data(), tail.size());
-            } catch (const FileError&) {
-            }
-            sysFsync(fd);
-        }
+        rollBack(file.fd.isOpen() ? file.fd.get() : again.get(), point);
         throw;
     }
 }
 
-void syncFile(const std::string& path) {
-    OpenFile file = openRegular(path, O_RDONLY);
-    if (sysFsync(file.fd.get()) != 0) throwErrno();
-    file.fd.close();
+AppendingFile::AppendingFile(const std::string& path, AppendOptions options)
+    : options_(std::move(options)) {
+    OpenFile file = openRegular(path, O_RDWR);
+    size_ = file.size;
+    fd_ = file.fd.release();
+}
+
+AppendingFile::~AppendingFile() {
+    if (fd_ >= 0) sysClose(fd_);
+}
+
+void AppendingFile::append(std::span<const unsigned char> bytes) {
+    if (fd_ < 0) throw FileError::fromErrno(EBADF);
+    const AppendPoint point = appendPoint(fd_, size_, options_, bytes.size());
+    try {
+        writeAllAt(fd_, point.offset, bytes.data(), bytes.size());
+    } catch (...) {
+        rollBack(fd_, point);
+        throw;
+    }
+    size_ = std::max(point.oldSize, point.offset + bytes.size());
+}
+
+void AppendingFile::sync() {
+    if (fd_ < 0) throw FileError::fromErrno(EBADF);
+    if (sysFsync(fd_) != 0) throwErrno();
+}
+
+void AppendingFile::close() {
+    if (fd_ < 0) return;
+    const int fd = std::exchange(fd_, -1);
+    if (sysClose(fd) != 0) throwErrno();
 }
 
 void createFileIfMissing(const std::string& path) {

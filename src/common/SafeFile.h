@@ -13,9 +13,6 @@
 // waits on a FIFO or a device, and no failure leaves a file half written.
 namespace varo {
 
-// Whether a write is flushed to disk before the call returns, or left to a later syncFile.
-enum class Durability { Flush, Defer };
-
 // A regular file open for reading. Anything else at the path (a folder, a FIFO, a device,
 // also behind a link) is refused before it could block or be read.
 class ReadableFile {
@@ -70,17 +67,34 @@ struct AppendOptions {
     // The file never grows beyond this: FileError(EFBIG, fullMessage) and nothing written.
     std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max();
     std::string fullMessage = "Die Datei ist voll";
-    Durability durability = Durability::Flush;
 };
 
-// Appends to an existing regular file. On any failure (a full disk in the middle of the
-// bytes, a failing flush) the file is put back to its old length and bytes, so it is byte
-// for byte the old file or the new one.
+// Appends to an existing regular file and flushes it to disk. On any failure (a full disk in
+// the middle of the bytes, a failing flush) the file is put back to its old length and bytes,
+// so it is byte for byte the old file or the new one.
 void appendToFile(const std::string& path, std::span<const unsigned char> bytes,
                   const AppendOptions& options = {});
 
-// Flushes a regular file's contents to disk (after appends with Durability::Defer).
-void syncFile(const std::string& path);
+// An existing regular file held open for a run of appends: each append is one write at the
+// end, whole or not at all as with appendToFile, and none waits for the disk; sync() flushes
+// them all. Nothing else may write the file meanwhile: the end is the one this object knows.
+class AppendingFile {
+  public:
+    AppendingFile(const std::string& path, AppendOptions options);
+    ~AppendingFile();
+    AppendingFile(const AppendingFile&) = delete;
+    AppendingFile& operator=(const AppendingFile&) = delete;
+
+    void append(std::span<const unsigned char> bytes);
+    void sync();
+    // Closes the file; later calls do nothing. The destructor closes quietly.
+    void close();
+
+  private:
+    AppendOptions options_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
 
 // Opens an existing regular file for reading and writing to prove it usable, or creates it
 // empty.

@@ -66,6 +66,14 @@ std::vector<unsigned char> encode(const std::vector<DrawRecord>& records) {
     return bytes;
 }
 
+// The record goes right after the last whole record, so a trailing incomplete record is
+// overwritten rather than shifting every later record out of step. The history never grows
+// past the size a reader accepts.
+AppendOptions recordAppend() {
+    return {kRecordSize, DrawHistoryFile::kMaxFileBytes,
+            "Die Ziehungsdatei ist voll, die Ziehung wurde nicht gespeichert"};
+}
+
 }  // namespace
 
 DrawHistoryFile::DrawHistoryFile(std::string home, std::string fileName)
@@ -112,19 +120,24 @@ DrawRecord DrawHistoryFile::lastRecord() const {
     return last;
 }
 
-// The record goes right after the last whole record, so a trailing incomplete record is
-// overwritten rather than shifting every later record out of step. The history never grows
-// past the size a reader accepts.
-void DrawHistoryFile::append(const DrawRecord& record, Durability durability) {
+void DrawHistoryFile::append(const DrawRecord& record) {
     unsigned char bytes[kRecordSize];
     record.toBytes(bytes);
-    appendToFile(path_, bytes,
-                 {kRecordSize, kMaxFileBytes,
-                  "Die Ziehungsdatei ist voll, die Ziehung wurde nicht gespeichert", durability});
+    appendToFile(path_, bytes, recordAppend());
 }
 
-void DrawHistoryFile::sync() const {
-    syncFile(path_);
+HistoryAppender::HistoryAppender(const DrawHistoryFile& history)
+    : file_(history.path(), recordAppend()) {}
+
+void HistoryAppender::append(const DrawRecord& record) {
+    unsigned char bytes[kRecordSize];
+    record.toBytes(bytes);
+    file_.append(bytes);
+}
+
+void HistoryAppender::syncAndClose() {
+    file_.sync();
+    file_.close();
 }
 
 void DrawHistoryFile::insertOrReplace(const DrawRecord& record) {

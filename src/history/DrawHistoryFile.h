@@ -53,13 +53,9 @@ class DrawHistoryFile {
     // The last whole record; an all-zero record (date 0) for an empty file.
     DrawRecord lastRecord() const;
 
-    // Writes one record after the last whole record. On failure the file is left as it was;
-    // a history that holds kMaxFileBytes takes no more records. Durability::Defer leaves the
-    // flush to disk to sync(), for a run of many appends.
-    void append(const DrawRecord& record, Durability durability = Durability::Flush);
-
-    // Flushes the history to disk.
-    void sync() const;
+    // Writes one record after the last whole record and flushes it. On failure the file is
+    // left as it was; a history that holds kMaxFileBytes takes no more records.
+    void append(const DrawRecord& record);
 
     // Inserts the record before the first record whose date is equal to or later than its
     // date, dropping every record with exactly its date. When no record is that late the
@@ -95,6 +91,21 @@ class DrawHistoryFile {
 
     std::string home_;
     std::string path_;
+};
+
+// The history held open for the appends of one update, so that a week costs one write: each
+// record goes after the last whole record as with DrawHistoryFile::append, whole or not at
+// all, and sync() flushes them all at the end. Nothing else may write the history meanwhile.
+class HistoryAppender {
+  public:
+    explicit HistoryAppender(const DrawHistoryFile& history);
+
+    void append(const DrawRecord& record);
+    // Flushes the appended records to disk and closes the history.
+    void syncAndClose();
+
+  private:
+    AppendingFile file_;
 };
 
 }  // namespace varo

@@ -74,7 +74,7 @@ TEST_F(SafeFileTest, NoFunctionOpensOrWaitsOnAnythingButARegularFile) {
         {"open", [&] { ReadableFile file(path); }},
         {"replace", [&] { replaceFile(path, std::string_view("neu")); }},
         {"append", [&] { appendToFile(path, kOld); }},
-        {"sync", [&] { syncFile(path); }},
+        {"append run", [&] { AppendingFile file(path, {}); }},
         {"create", [&] { createFileIfMissing(path); }},
     };
     for (const auto& [kind, make] : kinds) {
@@ -182,7 +182,7 @@ TEST_F(SafeFileTest, AReplaceFailingMidwayKeepsTheOldFile) {
 }
 
 TEST_F(SafeFileTest, AppendRollsBackAFailureMidway) {
-    const AppendOptions records{4, 1000, "Die Datei ist voll", Durability::Flush};
+    const AppendOptions records{4, 1000, "Die Datei ist voll"};
     struct Case {
         const char* name;
         Bytes before;
@@ -214,15 +214,40 @@ TEST_F(SafeFileTest, AppendRollsBackAFailureMidway) {
 }
 
 TEST_F(SafeFileTest, AppendNeverGrowsAFilePastItsLimit) {
-    const AppendOptions options{4, 12, "Die Datei ist voll", Durability::Defer};
+    const AppendOptions options{4, 12, "Die Datei ist voll"};
     dir.writeFile("datei.txt", bytesOf("abcdefghi"));
     appendToFile(path, bytesOf("1234"), options);  // 8 + 4: exactly at the limit
-    syncFile(path);
     EXPECT_EQ(dir.readFile("datei.txt"), bytesOf("abcdefgh1234"));
     EXPECT_EQ(outcome([&] { appendToFile(path, bytesOf("5678"), options); }), "Die Datei ist voll");
     EXPECT_EQ(outcome([&] { appendToFile(path, Bytes(13, 'x'), options); }), "Die Datei ist voll");
     EXPECT_EQ(dir.readFile("datei.txt"), bytesOf("abcdefgh1234"));
     EXPECT_EQ(outcome([&] { appendToFile(dir.path() + "fehlt", kOld); }), "Datei nicht gefunden");
+}
+
+// A run of appends on one open file: the first overwrites a stray half record, each later
+// one goes after the one before, the limit counts them all, and a failing one takes back
+// only itself.
+TEST_F(SafeFileTest, AnAppendRunWritesRecordAfterRecord) {
+    const AppendOptions options{4, 16, "Die Datei ist voll"};
+    dir.writeFile("datei.txt", bytesOf("abcdefg"));
+    AppendingFile file(path, options);
+    file.append(bytesOf("1234"));
+    file.append(bytesOf("5678"));
+    EXPECT_EQ(dir.readFile("datei.txt"), bytesOf("abcd12345678"));  // before any flush
+
+    {
+        test::FileSizeLimit limit(14);
+        EXPECT_EQ(outcome([&] { file.append(bytesOf("WXYZ")); }), "Die Datei ist zu groß");
+    }
+    EXPECT_EQ(dir.readFile("datei.txt"), bytesOf("abcd12345678"));
+    file.append(bytesOf("WXYZ"));  // 16: exactly at the limit
+    EXPECT_EQ(outcome([&] { file.append(bytesOf("!!!!")); }), "Die Datei ist voll");
+    file.sync();
+    file.close();
+    EXPECT_EQ(dir.readFile("datei.txt"), bytesOf("abcd12345678WXYZ"));
+    EXPECT_NE(outcome([&] { file.append(bytesOf("!!!!")); }), "no error");  // closed
+    EXPECT_EQ(outcome([&] { AppendingFile missing(dir.path() + "fehlt", options); }),
+              "Datei nicht gefunden");
 }
 
 TEST_F(SafeFileTest, CreateAndRename) {

@@ -11,6 +11,8 @@
 #include "common/FileError.h"
 #include "faults/FileFaults.h"
 #include "faults/Writers.h"
+#include "history/DrawHistoryFile.h"
+#include "support/HistoryFixture.h"
 #include "support/ScopedVariable.h"
 #include "support/TempDir.h"
 
@@ -29,7 +31,7 @@ void expectRunAgainSucceeds(const Writer& writer, Program& program, const std::s
     expected = test::afterRunningAgain(writer, expected, test::snapshot(folder));
     try {
         if (writer.againNextStart) {
-            Program next(folder, writer.settings);
+            Program next(folder, writer.settings, writer.server.get());
             writer.operation(next);
         } else {
             writer.operation(program);
@@ -63,7 +65,7 @@ TEST_F(FaultSweepTest, EveryFileCallOfEveryWriterFailsSafely) {
         test::restore(folder, writer.before);
         std::vector<FileCall> calls;
         {
-            Program program(folder, writer.settings);
+            Program program(folder, writer.settings, writer.server.get());
             FaultInjector count;
             writer.operation(program);
             calls = count.calls();
@@ -79,7 +81,7 @@ TEST_F(FaultSweepTest, EveryFileCallOfEveryWriterFailsSafely) {
                              " of " + std::to_string(calls.size()) + " (" +
                              test::callName(calls[at - 1]) + ")");
                 test::restore(folder, writer.before);
-                Program program(folder, writer.settings);
+                Program program(folder, writer.settings, writer.server.get());
 
                 if (kind == FaultKind::Stop) {
                     ASSERT_EQ(test::runStoppedAt(at, [&] { writer.operation(program); }),
@@ -130,7 +132,7 @@ TEST_F(FaultSweepTest, EveryWriterFlushesBeforeItRenamesAndBeforeItReturns) {
     for (const Writer& writer : test::allWriters()) {
         SCOPED_TRACE(writer.name);
         test::restore(folder, writer.before);
-        Program program(folder, writer.settings);
+        Program program(folder, writer.settings, writer.server.get());
         FaultInjector count;
         writer.operation(program);
 
@@ -149,6 +151,31 @@ TEST_F(FaultSweepTest, EveryWriterFlushesBeforeItRenamesAndBeforeItReturns) {
     }
 }
 
+// An update that ends with an error after it has stored weeks flushes them all the same.
+TEST_F(FaultSweepTest, AnUpdateEndedByAnErrorFlushesTheWeeksItStored) {
+    const std::vector<DrawRecord> weeks = test::weeklyDraws(4);
+    const std::vector<unsigned char> first = test::historyBytes({weeks[0]});
+    test::restore(folder, {{kZahlenFile, std::string(first.begin(), first.end())}});
+    const std::shared_ptr<HttpClient> server = test::drawServer(weeks);
+    Program program(folder, false, server.get());
+    program.clock.setToday(weeks.back().Datum);
+    // After the first week the user types a proxy port that is no number.
+    program.ui.onProcessEvents = [&] { program.form.ProxyPortEdit = "acht"; };
+
+    FaultInjector count;
+    program.form.AustiaBitBtn1();
+
+    EXPECT_EQ(DrawHistoryFile(folder).scan(),
+              std::vector<DrawRecord>(weeks.begin(), weeks.begin() + 2));
+    EXPECT_NE(program.form.statusPanels[1].find("acht"), std::string::npos)
+        << program.form.statusPanels[1];
+    const std::vector<FileCall>& calls = count.calls();
+    const auto lastWrite = std::ranges::find(calls.rbegin(), calls.rend(), FileCall::Write);
+    ASSERT_NE(lastWrite, calls.rend());
+    EXPECT_NE(std::find(calls.rbegin(), lastWrite, FileCall::Fsync), lastWrite)
+        << "the stored week was not flushed";
+}
+
 // The design values that stand in for settings the start could not read must not replace
 // them when the window closes.
 TEST_F(FaultSweepTest, SettingsUnreadableAtTheStartAreNotOverwrittenAtTheClose) {
@@ -159,7 +186,7 @@ TEST_F(FaultSweepTest, SettingsUnreadableAtTheStartAreNotOverwrittenAtTheClose) 
     std::vector<FileCall> calls;
     {
         FaultInjector count;
-        Program program(folder, true);
+        Program program(folder, true, nullptr);
         calls = count.calls();
     }
     const auto firstRead = std::ranges::find(calls, FileCall::Read);
@@ -167,14 +194,14 @@ TEST_F(FaultSweepTest, SettingsUnreadableAtTheStartAreNotOverwrittenAtTheClose) 
     {
         FaultInjector fault(FaultKind::Eio,
                             static_cast<std::size_t>(firstRead - calls.begin()) + 1);
-        Program program(folder, true);
+        Program program(folder, true, nullptr);
         ASSERT_TRUE(fault.struck());
         EXPECT_EQ(program.form.Land, 1);  // the design value
         settings.operation(program);
     }
     EXPECT_EQ(test::snapshot(folder), settings.before);
 
-    Program next(folder, true);
+    Program next(folder, true, nullptr);
     EXPECT_EQ(next.form.Land, 2);
 }
 

@@ -85,7 +85,7 @@ std::optional<std::string> run(const Writer& writer, Program& program) {
 Snapshot cleanRun(const Writer& writer) {
     test::TempDir scratch;
     test::restore(scratch.path(), writer.before);
-    Program program(scratch.path(), writer.settings);
+    Program program(scratch.path(), writer.settings, writer.server.get());
     writer.operation(program);
     return test::snapshot(scratch.path());
 }
@@ -103,7 +103,7 @@ TEST(MountedFolderTest, AFullDiskLeavesEveryFileOldOrNewAndIsReported) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directory(folder);
         test::restore(folder, writer.before);
-        Program program(folder, writer.settings);
+        Program program(folder, writer.settings, writer.server.get());
         fill(filler);
 
         const std::optional<std::string> error = run(writer, program);
@@ -138,7 +138,7 @@ TEST(MountedFolderTest, AReadOnlyProgramFolderRefusesEveryWriteAndChangesNothing
         ASSERT_TRUE(disk.setReadOnly(false));
         test::restore(folder, writer.before);
         ASSERT_TRUE(disk.setReadOnly(true));
-        Program program(folder, writer.settings);
+        Program program(folder, writer.settings, writer.server.get());
 
         const std::optional<std::string> error = run(writer, program);
         if (writer.guarded)

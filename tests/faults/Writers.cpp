@@ -8,19 +8,61 @@
 #include <sstream>
 
 #include "app/TForm3.h"
+#include "common/DateSerial.h"
+#include "common/FileError.h"
 #include "history/DrawHistoryFile.h"
 #include "support/HistoryFixture.h"
+#include "support/ImmediateHttpClient.h"
 #include "support/TempDir.h"
 
 namespace varo::test {
 
 namespace {
 
-// The writers run without any client: an update or a rebuild reaches no server and makes
-// no request at all, so every file call it makes is one of the history's own.
-FormServices offline(FormServices services) {
-    services.http = nullptr;
+// Without a server the form has no client: an update or a rebuild makes no request at all.
+FormServices connected(FormServices services, SwitchedHttpClient& network, HttpClient* server) {
+    network.target = server;
+    if (!server) services.http = nullptr;
     return services;
+}
+
+class DrawServer : public ImmediateHttpClient {
+  public:
+    explicit DrawServer(std::vector<DrawRecord> draws) : draws_(std::move(draws)) {}
+
+    HttpReply answer(const HttpRequest& request) override {
+        HttpReply reply;
+        reply.statusCode = 500;
+        const std::size_t at = request.url.find("Datum=");
+        if (at == std::string::npos || request.url.size() < at + 14) return reply;
+        const std::string day = request.url.substr(at + 6, 8);
+        const double asked = dateFromCivil(std::stoi(day.substr(0, 4)), std::stoi(day.substr(4, 2)),
+                                           std::stoi(day.substr(6, 2)));
+        for (const DrawRecord& draw : draws_) {
+            if (draw.Datum != asked && draw.Datum != asked + 1) continue;
+            reply.ok = true;
+            reply.statusCode = 200;
+            reply.body = "x";
+            for (const std::uint8_t number : draw.Zahlen)
+                reply.body += "," + std::to_string(number);
+            reply.body += "," + std::to_string(draw.Zusatzzahl) + ";";
+        }
+        return reply;
+    }
+
+  private:
+    std::vector<DrawRecord> draws_;
+};
+
+// The update tells of a failure in its status bar, not by throwing: the operation throws it
+// as the file error the user reads there.
+void throwReportedFailure(const TForm1& form) {
+    if (form.statusPanels[0] != "Fehler beim Speichern" &&
+        form.statusPanels[0] != "Fehler beim Lesen")
+        return;
+    const std::string& text = form.statusPanels[1];
+    const std::size_t reason = text.find("gespeichert: ");
+    throw FileError(EIO, reason == std::string::npos ? text : text.substr(reason + 13));
 }
 
 constexpr double kFirstSunday = 22933.0;  // 14.10.1962, the first of weeklyDraws
@@ -61,7 +103,7 @@ void typeTips(Program& p) {
 std::string storedSettings() {
     TempDir scratch;
     {
-        Program p(scratch.path(), true);
+        Program p(scratch.path(), true, nullptr);
         p.form.Land = 2;
         p.form.FormClose();
     }
@@ -83,12 +125,16 @@ std::string describe(const std::optional<std::string>& bytes) {
 
 }  // namespace
 
-Program::Program(const std::string& folder, bool withSettings)
+Program::Program(const std::string& folder, bool withSettings, HttpClient* server)
     : platform(kToday),
       store(withSettings ? std::make_unique<RegistryFileStore>(folder + "Morvelt/Varo.reg")
                          : nullptr),
-      form(offline(platform.services(folder, store.get()))) {
+      form(connected(platform.services(folder, store.get()), platform.network, server)) {
     form.FormCreate(466);
+}
+
+std::shared_ptr<HttpClient> drawServer(std::vector<DrawRecord> draws) {
+    return std::make_shared<DrawServer>(std::move(draws));
 }
 
 std::vector<Writer> allWriters() {
@@ -125,18 +171,19 @@ std::vector<Writer> allWriters() {
                        .keepsBackup = true,
                        .historyMayWaitInBackup = true});
 
-    // The update appends week by week without a flush each, then flushes once; it goes on
-    // from the last stored week, so running it again fetches only what is missing.
-    std::vector<DrawRecord> weeks = weeklyDraws(8);
-    Writer update{
-        .name = "the update's appends", .before = withHistory(), .operation = [weeks](Program& p) {
-            DrawHistoryFile file = p.form.history();
-            file.create();
-            const double last = file.lastRecord().Datum;
-            for (const DrawRecord& week : weeks)
-                if (week.Datum > last) file.append(week, Durability::Defer);
-            file.sync();
-        }};
+    // The update appends week by week to the history it holds open, without a flush each,
+    // then flushes once; it goes on from the last stored week, so running it again fetches
+    // only what is missing.
+    const std::vector<DrawRecord> weeks = weeklyDraws(8);
+    Writer update{.name = "the update's appends",
+                  .before = withHistory(),
+                  .server = drawServer(weeks),
+                  .operation = [today = weeks.back().Datum](Program& p) {
+                      p.clock.setToday(today);
+                      p.form.statusPanels[0].clear();
+                      p.form.AustiaBitBtn1();
+                      throwReportedFailure(p.form);
+                  }};
     for (std::size_t stored = 5; stored < weeks.size(); ++stored)
         update.partialHistories.push_back(
             text(historyBytes(std::vector<DrawRecord>(weeks.begin(), weeks.begin() + stored))));

@@ -13,9 +13,10 @@
 namespace varo::test {
 
 // The program started over one folder as the user starts it: fake dialogs, shell and clock;
-// the settings, when asked for, in a real registry file under the folder.
+// the settings, when asked for, in a real registry file under the folder. Without a server
+// it has no client at all, so every file call it makes is one of the program's own.
 struct Program {
-    Program(const std::string& folder, bool withSettings);
+    Program(const std::string& folder, bool withSettings, HttpClient* server);
 
     FakePlatform platform;
     FakeUi& ui = platform.ui;
@@ -31,6 +32,8 @@ struct Writer {
     std::string name;
     Snapshot before;
     bool settings = false;  // the program has its settings store
+    // The results server the program's update asks; it answers at once and touches no file.
+    std::shared_ptr<HttpClient> server = nullptr;
     // Answers the dialogs as the user would and runs the handler; throws what it throws.
     std::function<void(Program&)> operation;
     // Swallows every failure (the settings store): the operation never throws.
@@ -56,6 +59,10 @@ struct Writer {
     // in a run in which it could not read its file.
     bool againNextStart = false;
 };
+
+// A results server in memory that answers the update with these weekly draws, each for the
+// day before it and for its own day, and with "not there yet" for every other day.
+std::shared_ptr<HttpClient> drawServer(std::vector<DrawRecord> draws);
 
 // Every writer of the program: the history's append, insertion, deletion, rebuild and
 // update; the settings; tip files, the printout and the export.

@@ -491,16 +491,19 @@ TEST_F(DrawHistoryFileTest, ARewriteKeepsModeAndLink) {
     }
 }
 
-// The weekly update appends many draws and flushes once at the end.
-TEST_F(DrawHistoryFileTest, DeferredAppendsReachTheFileAndSyncFlushesThem) {
-    writeHistory(kA);
-    file.append(DrawRecord::fromBytes(kB.data()), Durability::Defer);
-    file.append(DrawRecord::fromBytes(kC.data()), Durability::Defer);
-    file.sync();
+// The weekly update holds the history open for its appends and flushes once at the end.
+TEST_F(DrawHistoryFileTest, AnAppenderAddsRecordsAfterTheLastWholeOne) {
+    std::vector<unsigned char> bytes = kA;
+    bytes.insert(bytes.end(), kB.begin(), kB.begin() + 5);  // a stray half record
+    writeHistory(bytes);
+    HistoryAppender appender(file);
+    appender.append(DrawRecord::fromBytes(kB.data()));
+    appender.append(DrawRecord::fromBytes(kC.data()));
+    appender.syncAndClose();
     EXPECT_EQ(history(), concat({kA, kB, kC}));
 
     fs::remove(file.path());
-    EXPECT_THROW(file.sync(), FileError);
+    EXPECT_THROW(HistoryAppender{file}, FileError);
 }
 
 }  // namespace

@@ -38,6 +38,16 @@ void BM_ExhaustedRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ExhaustedRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// With the hardware popcount where there is one, as the program's history test has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+bool sharesThree(std::uint64_t tip, const std::vector<std::uint64_t>& masks) {
+    for (std::uint64_t mask : masks)
+        if (std::popcount(tip & mask) >= 3) return true;
+    return false;
+}
+
 // The floor for (b): the same work as a plain loop. Ten million numbers drawn from a pool of
 // 501 places; a candidate of six different numbers is sorted and given the design options'
 // tests (one pair, no three in a row, sum 100..180, nothing of the last two draws; the pair
@@ -92,13 +102,7 @@ void BM_ExhaustedRunMaskReference(benchmark::State& state) {
             }
             if ((forcedPair && !pair) || three || sum < 100 || sum > 180 || (tip & lastTwo))
                 continue;
-            bool free = true;
-            for (std::uint64_t mask : masks)
-                if (std::popcount(tip & mask) >= 3) {
-                    free = false;
-                    break;
-                }
-            accepted += free;
+            accepted += !sharesThree(tip, masks);
         }
         benchmark::DoNotOptimize(accepted);
     }

@@ -39,12 +39,36 @@ int countPairs(const TipNumbers& tip, const DrawRecord& draw) {
     return hits;
 }
 
+// The comparison runs for every candidate that reaches the history test, over the whole
+// history: on processors that have it, popcount is one instruction instead of a library call.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+HistoryMatch::Outcome
+compareDraws(const std::vector<DrawRecord>& draws, const std::vector<std::uint64_t>& masks,
+             const TipNumbers& tip, double startDate, int atLeast) {
+    const std::uint64_t tipBits = tipMask(tip);
+    HistoryMatch::Outcome outcome;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const DrawRecord& draw = draws[i];
+        if (draw.Datum < startDate) continue;
+        outcome.last = i;
+        const int hits =
+            tipBits && masks[i] ? std::popcount(tipBits & masks[i]) : countPairs(tip, draw);
+        if (hits >= atLeast) {
+            outcome.noMatch = false;
+            break;
+        }
+    }
+    return outcome;
+}
+
 }  // namespace
 
 HistoryMatch::HistoryMatch(std::vector<DrawRecord> draws) : draws_(std::move(draws)) {
-    entries_.reserve(draws_.size());
+    masks_.reserve(draws_.size());
     for (const DrawRecord& draw : draws_)
-        entries_.push_back({numberMask(draw)});
+        masks_.push_back(numberMask(draw));
 }
 
 bool HistoryMatch::noMatch(const TipNumbers& tip, double startDate, int atLeast,
@@ -56,21 +80,7 @@ bool HistoryMatch::noMatch(const TipNumbers& tip, double startDate, int atLeast,
 
 HistoryMatch::Outcome HistoryMatch::compare(const TipNumbers& tip, double startDate,
                                             int atLeast) const {
-    const std::uint64_t tipBits = tipMask(tip);
-    Outcome outcome;
-    for (std::size_t i = 0; i < draws_.size(); ++i) {
-        const DrawRecord& draw = draws_[i];
-        if (draw.Datum < startDate) continue;
-        outcome.last = i;
-        const std::uint64_t drawBits = entries_[i].mask;
-        const int hits =
-            tipBits && drawBits ? std::popcount(tipBits & drawBits) : countPairs(tip, draw);
-        if (hits >= atLeast) {
-            outcome.noMatch = false;
-            break;
-        }
-    }
-    return outcome;
+    return compareDraws(draws_, masks_, tip, startDate, atLeast);
 }
 
 void HistoryMatch::leaveBehind(const Outcome& outcome, const TipNumbers& tip,

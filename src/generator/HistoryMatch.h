@@ -37,11 +37,9 @@ class HistoryMatch {
     void leaveBehind(const Outcome& outcome, const TipNumbers& tip, CurrentDraw& current) const;
 
   private:
-    struct Entry {
-        std::uint64_t mask;  // bits of the six numbers; 0 when the draw needs the slow count
-    };
     std::vector<DrawRecord> draws_;
-    std::vector<Entry> entries_;
+    // Bits of each draw's six numbers; 0 when the draw needs the slow count.
+    std::vector<std::uint64_t> masks_;
 };
 
 }  // namespace varo

@@ -36,8 +36,8 @@ std::size_t checkedSize(const ReadableFile& file) {
     return static_cast<std::size_t>(file.size());
 }
 
-// Only whole records.
-std::vector<unsigned char> readRecordBytes(const std::string& path) {
+// Only whole records. Needed only where a record in memory is not the record on disk.
+[[maybe_unused]] std::vector<unsigned char> readRecordBytes(const std::string& path) {
     ReadableFile file(path);
     std::vector<unsigned char> bytes(checkedSize(file) / kRecordSize * kRecordSize);
     bytes.resize(file.readAt(0, bytes.data(), bytes.size()));

@@ -365,7 +365,7 @@ void appendToFile(const std::string& path, std::span<const unsigned char> bytes,
 }
 
 AppendingFile::AppendingFile(const std::string& path, AppendOptions options)
-    : options_(std::move(options)) {
+    : path_(path), options_(std::move(options)) {
     OpenFile file = openRegular(path, O_RDWR);
     size_ = file.size;
     fd_ = file.fd.release();
@@ -390,6 +390,14 @@ void AppendingFile::append(std::span<const unsigned char> bytes) {
 void AppendingFile::sync() {
     if (fd_ < 0) throw FileError::fromErrno(EBADF);
     if (sysFsync(fd_) != 0) throwErrno();
+    // Held open, the file may have been renamed over or deleted by another program meanwhile:
+    // what was appended is then in no file under its name, and the user must hear of it.
+    struct stat held {};
+    struct stat named {};
+    if (sysFstat(fd_, &held) != 0) throwErrno();
+    if (sysStat(path_.c_str(), &named) != 0 && errno != ENOENT) throwErrno();
+    if (named.st_ino != held.st_ino || named.st_dev != held.st_dev)
+        throw FileError(ESTALE, options_.replacedMessage);
 }
 
 void AppendingFile::close() {

@@ -67,6 +67,9 @@ struct AppendOptions {
     // The file never grows beyond this: FileError(EFBIG, fullMessage) and nothing written.
     std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max();
     std::string fullMessage = "Die Datei ist voll";
+    // AppendingFile::sync: the file under the path is no longer the one appended to.
+    std::string replacedMessage =
+        "Die Datei wurde während des Schreibens von einem anderen Programm ersetzt oder gelöscht";
 };
 
 // Appends to an existing regular file and flushes it to disk. On any failure (a full disk in
@@ -78,6 +81,8 @@ void appendToFile(const std::string& path, std::span<const unsigned char> bytes,
 // An existing regular file held open for a run of appends: each append is one write at the
 // end, whole or not at all as with appendToFile, and none waits for the disk; sync() flushes
 // them all. Nothing else may write the file meanwhile: the end is the one this object knows.
+// sync() also fails (FileError with replacedMessage) when the path no longer names the file
+// held open: another program replaced or deleted it, and the appends are not in its place.
 class AppendingFile {
   public:
     AppendingFile(const std::string& path, AppendOptions options);
@@ -91,6 +96,7 @@ class AppendingFile {
     void close();
 
   private:
+    std::string path_;
     AppendOptions options_;
     int fd_ = -1;
     std::uint64_t size_ = 0;

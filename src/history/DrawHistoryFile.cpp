@@ -71,7 +71,10 @@ std::vector<unsigned char> encode(const std::vector<DrawRecord>& records) {
 // past the size a reader accepts.
 AppendOptions recordAppend() {
     return {kRecordSize, DrawHistoryFile::kMaxFileBytes,
-            "Die Ziehungsdatei ist voll, die Ziehung wurde nicht gespeichert"};
+            "Die Ziehungsdatei ist voll, die Ziehung wurde nicht gespeichert",
+            "Die Ziehungsdatei wurde während des Einlesens von einem anderen Programm ersetzt "
+            "oder gelöscht; die eingelesenen Ziehungen fehlen darin. Bitte aktualisieren Sie "
+            "erneut."};
 }
 
 }  // namespace

@@ -95,7 +95,9 @@ class DrawHistoryFile {
 
 // The history held open for the appends of one update, so that a week costs one write: each
 // record goes after the last whole record as with DrawHistoryFile::append, whole or not at
-// all, and sync() flushes them all at the end. Nothing else may write the history meanwhile.
+// all, and syncAndClose() flushes them all at the end. Nothing else may write the history
+// meanwhile; a history that another program replaced or deleted in the meantime is reported
+// by syncAndClose(), since the appended records are then not in it.
 class HistoryAppender {
   public:
     explicit HistoryAppender(const DrawHistoryFile& history);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,44 @@ TEST_F(SafeFileTest, AnAppendRunWritesRecordAfterRecord) {
     EXPECT_NE(outcome([&] { file.append(bytesOf("!!!!")); }), "no error");  // closed
     EXPECT_EQ(outcome([&] { AppendingFile missing(dir.path() + "fehlt", options); }),
               "Datei nicht gefunden");
+}
+
+// Another program renames a file over the one held open, or deletes it: the appends are in
+// no file under the name, and the flush says so instead of reporting success.
+TEST_F(SafeFileTest, AnAppendRunReportsAFileReplacedOrDeletedMeanwhile) {
+    const AppendOptions options{1, 100, "voll", "ersetzt"};
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        std::optional<Bytes> left;  // what is under the name afterwards
+    };
+    const Change changes[] = {
+        {"replaced",
+         [&] {
+             dir.writeFile("neu.txt", bytesOf("fremd"));
+             fs::rename(dir.path() + "neu.txt", path);
+         },
+         bytesOf("fremd")},
+        {"deleted", [&] { fs::remove(path); }, std::nullopt},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        dir.writeFile("datei.txt", bytesOf("abc"));
+        AppendingFile file(path, options);
+        file.append(bytesOf("def"));
+        change.make();
+        EXPECT_EQ(outcome([&] { file.sync(); }), "ersetzt");
+        // The other program's doing is left as it is.
+        EXPECT_EQ(fs::exists(path), change.left.has_value());
+        if (change.left) {
+            EXPECT_EQ(dir.readFile("datei.txt"), *change.left);
+        }
+    }
+
+    dir.writeFile("datei.txt", bytesOf("abc"));
+    AppendingFile file(path, options);
+    file.append(bytesOf("def"));
+    EXPECT_EQ(outcome([&] { file.sync(); }), "no error");
 }
 
 TEST_F(SafeFileTest, CreateAndRename) {

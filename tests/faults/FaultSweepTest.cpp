@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "common/FileError.h"
@@ -174,6 +175,29 @@ TEST_F(FaultSweepTest, AnUpdateEndedByAnErrorFlushesTheWeeksItStored) {
     ASSERT_NE(lastWrite, calls.rend());
     EXPECT_NE(std::find(calls.rbegin(), lastWrite, FileCall::Fsync), lastWrite)
         << "the stored week was not flushed";
+}
+
+// Another program puts a file in the history's place while the update runs: the weeks went
+// into the file it replaced, and the user is told instead of being shown them as stored.
+TEST_F(FaultSweepTest, AnUpdateTellsOfAHistoryReplacedWhileItRan) {
+    const std::vector<DrawRecord> weeks = test::weeklyDraws(4);
+    const std::vector<unsigned char> first = test::historyBytes({weeks[0]});
+    test::restore(folder, {{kZahlenFile, std::string(first.begin(), first.end())}});
+    const std::shared_ptr<HttpClient> server = test::drawServer(weeks);
+    Program program(folder, false, server.get());
+    program.clock.setToday(weeks.back().Datum);
+    program.ui.onProcessEvents = [&] {
+        std::ofstream(folder + "fremd.dat") << "fremd";
+        std::filesystem::rename(folder + "fremd.dat", folder + kZahlenFile);
+        program.ui.onProcessEvents = nullptr;
+    };
+
+    program.form.AustiaBitBtn1();
+
+    EXPECT_EQ(program.form.statusPanels[0], "Fehler beim Speichern");
+    EXPECT_NE(program.form.statusPanels[1].find("ersetzt oder gelöscht"), std::string::npos)
+        << program.form.statusPanels[1];
+    EXPECT_EQ(test::snapshot(folder), (Snapshot{{kZahlenFile, "fremd"}}));
 }
 
 // The design values that stand in for settings the start could not read must not replace

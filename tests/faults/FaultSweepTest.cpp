@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "common/FileError.h"
 #include "faults/FileFaults.h"
@@ -152,14 +153,30 @@ TEST_F(FaultSweepTest, EveryWriterFlushesBeforeItRenamesAndBeforeItReturns) {
     }
 }
 
+// A history of the first of four weekly draws and a server that has all four, with today the
+// day of the last: the update has three weeks to store.
+struct ThreeWeeksBehind {
+    explicit ThreeWeeksBehind(const std::string& folder)
+        : program(withFirstWeek(folder, weeks), false, server.get()) {
+        program.clock.setToday(weeks.back().Datum);
+    }
+    static const std::string& withFirstWeek(const std::string& folder,
+                                            const std::vector<DrawRecord>& weeks) {
+        const std::vector<unsigned char> first = test::historyBytes({weeks[0]});
+        test::restore(folder, {{kZahlenFile, std::string(first.begin(), first.end())}});
+        return folder;
+    }
+
+    std::vector<DrawRecord> weeks = test::weeklyDraws(4);
+    std::shared_ptr<HttpClient> server = test::drawServer(weeks);
+    Program program;
+};
+
 // An update that ends with an error after it has stored weeks flushes them all the same.
 TEST_F(FaultSweepTest, AnUpdateEndedByAnErrorFlushesTheWeeksItStored) {
-    const std::vector<DrawRecord> weeks = test::weeklyDraws(4);
-    const std::vector<unsigned char> first = test::historyBytes({weeks[0]});
-    test::restore(folder, {{kZahlenFile, std::string(first.begin(), first.end())}});
-    const std::shared_ptr<HttpClient> server = test::drawServer(weeks);
-    Program program(folder, false, server.get());
-    program.clock.setToday(weeks.back().Datum);
+    ThreeWeeksBehind update(folder);
+    const std::vector<DrawRecord>& weeks = update.weeks;
+    Program& program = update.program;
     // After the first week the user types a proxy port that is no number.
     program.ui.onProcessEvents = [&] { program.form.ProxyPortEdit = "acht"; };
 
@@ -180,16 +197,13 @@ TEST_F(FaultSweepTest, AnUpdateEndedByAnErrorFlushesTheWeeksItStored) {
 // Another program puts a file in the history's place while the update runs: the weeks went
 // into the file it replaced, and the user is told instead of being shown them as stored.
 TEST_F(FaultSweepTest, AnUpdateTellsOfAHistoryReplacedWhileItRan) {
-    const std::vector<DrawRecord> weeks = test::weeklyDraws(4);
-    const std::vector<unsigned char> first = test::historyBytes({weeks[0]});
-    test::restore(folder, {{kZahlenFile, std::string(first.begin(), first.end())}});
-    const std::shared_ptr<HttpClient> server = test::drawServer(weeks);
-    Program program(folder, false, server.get());
-    program.clock.setToday(weeks.back().Datum);
+    ThreeWeeksBehind update(folder);
+    Program& program = update.program;
+    bool replaced = false;
     program.ui.onProcessEvents = [&] {
+        if (std::exchange(replaced, true)) return;
         std::ofstream(folder + "fremd.dat") << "fremd";
         std::filesystem::rename(folder + "fremd.dat", folder + kZahlenFile);
-        program.ui.onProcessEvents = nullptr;
     };
 
     program.form.AustiaBitBtn1();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "common/Numbers.h"
+
 namespace varo {
 namespace {
 
@@ -23,16 +25,6 @@ double hitsProbability(int k) {
 
 std::size_t index(HitClass hitClass) {
     return static_cast<std::size_t>(hitClass);
-}
-
-// The six numbers as bits when they are six different numbers from 1 to 45, else 0.
-std::uint64_t completeTip(const TipNumbers& tip) {
-    std::uint64_t bits = 0;
-    for (std::int32_t n : tip) {
-        if (n < 1 || n > 45 || (bits >> n & 1)) return 0;
-        bits |= std::uint64_t{1} << n;
-    }
-    return bits;
 }
 
 std::string jsonNumber(double value) {
@@ -168,7 +160,7 @@ BacktestReport backtestTips(const std::vector<TipNumbers>& tips,
                             const std::vector<DrawRecord>& draws, double fromDate) {
     std::vector<TipNumbers> complete;
     for (const TipNumbers& tip : tips)
-        if (completeTip(tip) != 0) complete.push_back(tip);
+        if (tipBits(tip, kHighestNumber) != 0) complete.push_back(tip);
     BacktestTally tally(complete.size());
     for (const DrawRecord& draw : draws) {
         if (!(draw.Datum >= fromDate)) continue;

@@ -16,16 +16,6 @@ int sharedWith(const TipNumbers& tip, const std::int32_t* numbers, std::size_t c
     return shared;
 }
 
-// The numbers of a tip as bits when each is in 1..63 and none repeats, else 0.
-std::uint64_t tipBits(const TipNumbers& tip) {
-    std::uint64_t bits = 0;
-    for (std::int32_t n : tip) {
-        if (n < 1 || n > 63 || (bits >> n & 1)) return 0;
-        bits |= std::uint64_t{1} << n;
-    }
-    return bits;
-}
-
 // sharedWith for the seven numbers of a draw, through the tip's bits where it has them: the
 // test runs for every candidate.
 int sharedWithDraw(const TipNumbers& tip, std::uint64_t bits, const DrawNumbers& draw) {

@@ -19,18 +19,6 @@ std::uint64_t numberMask(const DrawRecord& draw) {
     return mask;
 }
 
-// The tip as a bit mask when its numbers are in 1..63 and distinct, else 0.
-std::uint64_t tipMask(const TipNumbers& tip) {
-    std::uint64_t mask = 0;
-    for (std::int32_t number : tip) {
-        if (number < 1 || number > 63) return 0;
-        const std::uint64_t bit = std::uint64_t{1} << number;
-        if (mask & bit) return 0;
-        mask |= bit;
-    }
-    return mask;
-}
-
 int countPairs(const TipNumbers& tip, const DrawRecord& draw) {
     int hits = 0;
     for (std::uint8_t drawn : draw.Zahlen)
@@ -47,14 +35,13 @@ __attribute__((target_clones("popcnt", "default")))
 HistoryMatch::Outcome
 compareDraws(const std::vector<DrawRecord>& draws, const std::vector<std::uint64_t>& masks,
              const TipNumbers& tip, double startDate, int atLeast) {
-    const std::uint64_t tipBits = tipMask(tip);
+    const std::uint64_t bits = tipBits(tip);
     HistoryMatch::Outcome outcome;
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const DrawRecord& draw = draws[i];
         if (draw.Datum < startDate) continue;
         outcome.last = i;
-        const int hits =
-            tipBits && masks[i] ? std::popcount(tipBits & masks[i]) : countPairs(tip, draw);
+        const int hits = bits && masks[i] ? std::popcount(bits & masks[i]) : countPairs(tip, draw);
         if (hits >= atLeast) {
             outcome.noMatch = false;
             break;

@@ -12,6 +12,17 @@ namespace varo {
 
 using TipNumbers = std::array<std::int32_t, 6>;
 
+// The tip's numbers as bits when they are six different numbers from 1 to `highest` (at most
+// 63), else 0: the fast tests compare such tips by their bits.
+inline std::uint64_t tipBits(const TipNumbers& tip, int highest = 63) {
+    std::uint64_t bits = 0;
+    for (std::int32_t n : tip) {
+        if (n < 1 || n > highest || (bits >> n & 1)) return 0;
+        bits |= std::uint64_t{1} << n;
+    }
+    return bits;
+}
+
 // Whether some past draw shares at least N numbers with a tip, over a copy of the history in
 // memory. Draws whose six numbers differ and lie in 1..63 are compared as bit masks; others
 // (a 0, a number twice, a damaged byte) are counted pair by pair exactly as the hit count
